@@ -1,0 +1,141 @@
+// Entity: a screen object with a name, a 2D transform in a parent hierarchy, an active flag, a layer,
+// a tag and components.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+
+class Entity : public Object {
+public:
+    Entity(Runtime& runtime, std::string name);
+    ~Entity() override;
+
+    Runtime& GetRuntime() const { return runtime_; }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // --- Activity
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // --- Hierarchy
+    Entity* Parent() const { return parent_; }
+    const std::vector<Entity*>& Children() const { return children_; }
+    // Keeps the world placement by default; false keeps the local values instead.
+    void SetParent(Entity* parent, bool keepWorld = true);
+    // Depth-first search of the descendants by name, inactive ones included.
+    Entity* FindChild(const std::string& name) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    // --- Transform (2D: rotation is degrees about the screen normal, counter-clockwise)
+    glm::vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    glm::vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+
+    glm::vec3 Position() const;
+    void SetPosition(glm::vec3 world);
+    float Rotation() const;
+    void SetRotation(float worldDegrees);
+    glm::vec3 LossyScale() const;
+    void SetPositionAndRotation(glm::vec3 world, float worldDegrees);
+    glm::vec3 TransformPoint(glm::vec3 local) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+    glm::vec2 Right() const;  // world direction of the local x axis
+    glm::vec2 Up() const;     // world direction of the local y axis
+
+    // --- Components
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_shared<T>(std::forward<A>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_) {
+            if (c->IsDestroying()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_) {
+            if (c->IsDestroying()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (includeInactive || activeInHierarchy_) {
+            if (auto* t = GetComponent<T>()) return t;
+        }
+        for (Entity* child : children_) {
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Entity* e = this; e; e = e->parent_) {
+            if (auto* t = e->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+
+    // Deferred to the end of the frame; destroys the children too.
+    void Destroy();
+    // Survives screen changes (roots only; a child goes with its root).
+    void KeepAcrossScreens();
+    bool KeptAcrossScreens() const { return persistent_; }
+
+private:
+    friend class Runtime;
+    friend class Component;
+
+    void Attach(std::shared_ptr<Component> component);
+    void RefreshActive(bool parentActive);
+    void DeliverEnable(bool enable);
+
+    Runtime& runtime_;
+    std::string name_;
+    std::string tag_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool persistent_ = false;
+    Entity* parent_ = nullptr;
+    std::vector<Entity*> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    glm::vec3 localPosition_{0.0f};
+    float localRotation_ = 0.0f;
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

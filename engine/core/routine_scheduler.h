@@ -1,0 +1,74 @@
+// Runs the timed routines and the delayed calls of all components, once a frame.
+#pragma once
+
+#include "engine/core/routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+struct Time;
+using RoutineId = std::uint64_t;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine up to its first wait; returns 0 when it finished right away.
+    RoutineId Start(Component* owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopAll(const Component* owner);
+    bool IsRunning(RoutineId id) const;
+    std::size_t Count(const Component* owner) const;
+    std::size_t Count() const;
+
+    void CallLater(Component* owner, std::string name, float seconds, std::function<void()> fn);
+    void CancelCall(const Component* owner, const std::string& name);
+    void CancelAllCalls(const Component* owner);
+    bool IsCallPending(const Component* owner, const std::string& name) const;
+
+    // Resumes every routine whose wait is over, then runs the delayed calls that are due.
+    void Step();
+
+    double ScaledNow() const;
+    double RealNow() const;
+    std::uint64_t FrameNow() const;
+
+private:
+    struct Slot {
+        RoutineId id;
+        Component* owner;
+        Routine::Handle handle;
+        bool stopped;
+    };
+    struct Call {
+        Component* owner;
+        std::string name;
+        double due;
+        std::uint64_t frame;
+        std::function<void()> fn;
+        bool cancelled;
+    };
+
+    bool Ready(const WaitState& w) const;
+    // Advances one routine as far as it goes this frame; true when it has finished.
+    bool Advance(Routine::Handle h);
+    static void DestroyChain(Routine::Handle h);
+    void Compact();
+
+    const Time& time_;
+    std::vector<Slot> slots_;
+    std::vector<Call> calls_;
+    RoutineId lastId_ = 0;
+    RoutineId running_ = 0;
+    int stepping_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,301 @@
+#include "engine/core/runtime.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), routines_(time_) { g_current = this; }
+
+Runtime::~Runtime() {
+    for (auto& m : modules_) m->OnShutdown();
+    // Every object goes, persistent ones too, while the modules they talk to still exist.
+    for (auto& e : entities_) {
+        if (!e->IsDestroying()) MarkDestroy(*e);
+    }
+    DestroyPass();
+    queue_.Clear();
+    while (!modules_.empty()) modules_.pop_back();
+    moduleIndex_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+void Runtime::SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+
+// ---------------------------------------------------------------------------------------------- frames
+
+void Runtime::Tick() { BeginFrame(Time::kFixedStep); }
+
+void Runtime::Tick(float realSeconds) {
+    if (!(realSeconds >= 0.0f)) realSeconds = 0.0f;
+    BeginFrame(std::min(realSeconds, Time::kMaxFrameTime));
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) Tick();
+}
+
+void Runtime::BeginFrame(float realSeconds) {
+    inFrame_ = true;
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = realSeconds;
+    time_.deltaTime = realSeconds * time_.timeScale;
+    time_.unscaledTime += realSeconds;
+    time_.time += time_.deltaTime;
+
+    queue_.RunPending();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin();
+    StartPass();
+
+    // Fixed steps on game time: never longer than one step, so a faster game runs more of them.
+    fixedAccumulator_ += time_.deltaTime;
+    constexpr double kStep = Time::kFixedStep;
+    while (fixedAccumulator_ >= kStep - 1e-7) {
+        fixedAccumulator_ -= kStep;
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(Time::kFixedStep);
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+    UpdatePass(false);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnAfterUpdate();
+    routines_.Step();
+    UpdatePass(true);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnAfterLateUpdate();
+    FadeStep();
+    DestroyPass();
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnEndOfFrame();
+    inFrame_ = false;
+}
+
+void Runtime::StartPass() {
+    // Objects created during this pass are not started before the next frame.
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity* e = entities_[i].get();
+        if (!e->activeInHierarchy_ || e->IsDestroying()) continue;
+        for (std::size_t j = 0; j < e->components_.size(); ++j) {
+            Component* c = e->components_[j].get();
+            if (c->started_ || !c->enabled_ || c->IsDestroying() || c->createdFrame_ >= time_.frameCount) continue;
+            c->started_ = true;
+            c->OnStart();
+            if (!e->activeInHierarchy_) break;
+        }
+    }
+}
+
+void Runtime::UpdatePass(bool late) {
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity* e = entities_[i].get();
+        // An object marked for destruction still gets the rest of its frame.
+        if (!e->activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < e->components_.size(); ++j) {
+            Component* c = e->components_[j].get();
+            if (!c->started_ || !c->enabled_) continue;
+            if (late) {
+                c->OnLateUpdate();
+            } else {
+                c->OnUpdate();
+            }
+            if (!e->activeInHierarchy_) break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------- objects
+
+Entity* Runtime::CreateEntity(std::string name, Entity* parent) {
+    auto entity = std::make_shared<Entity>(*this, std::move(name));
+    Entity* raw = entity.get();
+    entities_.push_back(std::move(entity));
+    if (parent) raw->SetParent(parent, false);
+    return raw;
+}
+
+void Runtime::ComponentAttached(Component& c) {
+    c.createdFrame_ = time_.frameCount;
+    c.created_ = true;
+    c.AttachInstance();
+    c.OnCreate();
+    if (c.IsDestroying()) return;
+    if (c.enabled_ && c.entity_->ActiveInHierarchy() && !c.enableSent_) {
+        c.enableSent_ = true;
+        c.OnEnable();
+    }
+}
+
+void Runtime::MarkDestroy(Entity& entity) {
+    if (entity.destroying_) return;
+    entity.destroying_ = true;
+    ++pendingDestroy_;
+    for (auto& c : entity.components_) {
+        if (!c->destroying_) {
+            c->destroying_ = true;
+            ++pendingDestroy_;
+        }
+    }
+    for (Entity* child : entity.children_) MarkDestroy(*child);
+}
+
+void Runtime::Destroy(Entity* entity) {
+    if (!entity) return;
+    MarkDestroy(*entity);
+}
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->destroying_) return;
+    component->destroying_ = true;
+    ++pendingDestroy_;
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+    if (c.enableSent_) {
+        c.enableSent_ = false;
+        c.OnDisable();
+    }
+    c.DetachInstance();
+    c.OnDestroy();
+    routines_.StopAll(&c);
+    routines_.CancelAllCalls(&c);
+}
+
+void Runtime::DestroyPass() {
+    // OnDestroy may destroy more objects: repeat until nothing is pending.
+    while (pendingDestroy_ > 0) {
+        pendingDestroy_ = 0;
+        for (std::size_t i = 0; i < entities_.size(); ++i) {
+            Entity* e = entities_[i].get();
+            for (std::size_t j = 0; j < e->components_.size(); ++j) {
+                Component& c = *e->components_[j];
+                if (c.destroying_ && c.created_) {
+                    c.created_ = false;  // marks "OnDestroy delivered"
+                    DestroyComponentNow(c);
+                }
+            }
+        }
+        for (auto& e : entities_) {
+            if (!e->destroying_) {
+                std::erase_if(e->components_, [](const std::shared_ptr<Component>& c) {
+                    return c->destroying_ && !c->created_;
+                });
+            }
+        }
+        // Detach destroyed entities from surviving parents, then drop them (their Refs expire).
+        for (auto& e : entities_) {
+            if (e->destroying_ && e->parent_ && !e->parent_->destroying_) {
+                std::erase(e->parent_->children_, e.get());
+                e->parent_ = nullptr;
+            }
+        }
+        std::vector<std::shared_ptr<Entity>> dying;
+        for (auto& e : entities_) {
+            if (e->destroying_) dying.push_back(e);
+        }
+        std::erase_if(entities_, [](const std::shared_ptr<Entity>& e) { return e->destroying_; });
+        dying.clear();
+    }
+}
+
+Entity* Runtime::FindEntity(const std::string& name) const {
+    for (auto& e : entities_) {
+        if (!e->IsDestroying() && e->Name() == name) return e.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------- screens
+
+int Runtime::AddScreen(std::string name, ScreenBuilder builder) {
+    screens_.push_back(Screen{std::move(name), std::move(builder)});
+    return static_cast<int>(screens_.size()) - 1;
+}
+
+std::string Runtime::ScreenName(int index) const {
+    if (index < 0 || index >= ScreenCount()) return {};
+    return screens_[static_cast<std::size_t>(index)].name;
+}
+
+void Runtime::LoadScreen(int index, Color color, float fadeSeconds) {
+    if (index < 0 || index >= ScreenCount()) {
+        Log::Error("Screen {} does not exist ({} screens)", index, ScreenCount());
+        return;
+    }
+    pendingScreen_ = index;
+    fadeColor_ = color;
+    fadeSeconds_ = fadeSeconds;
+    if (fadeSeconds <= 0.0f) {
+        switchNow_ = true;
+        fadePhase_ = FadePhase::Out;
+        if (!inFrame_) FadeStep();
+        return;
+    }
+    fadePhase_ = FadePhase::Out;
+}
+
+void Runtime::StartScreen(int index) {
+    if (index < 0 || index >= ScreenCount()) {
+        Log::Error("Screen {} does not exist ({} screens)", index, ScreenCount());
+        return;
+    }
+    pendingScreen_ = index;
+    SwitchScreen();
+}
+
+void Runtime::FadeStep() {
+    const float dt = time_.unscaledDeltaTime;
+    switch (fadePhase_) {
+        case FadePhase::None: return;
+        case FadePhase::Out:
+            if (switchNow_) {
+                fadeAmount_ = 0.0f;
+            } else {
+                fadeAmount_ = std::min(1.0f, fadeAmount_ + dt / fadeSeconds_);
+                if (fadeAmount_ < 1.0f) return;
+            }
+            SwitchScreen();
+            fadePhase_ = switchNow_ ? FadePhase::None : FadePhase::In;
+            switchNow_ = false;
+            return;
+        case FadePhase::In:
+            fadeAmount_ = std::max(0.0f, fadeAmount_ - dt / fadeSeconds_);
+            if (fadeAmount_ <= 0.0f) fadePhase_ = FadePhase::None;
+            return;
+    }
+}
+
+void Runtime::SwitchScreen() {
+    const int target = pendingScreen_;
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnBeforeScreenChange();
+    for (auto& e : entities_) {
+        if (!e->parent_ && !e->persistent_) MarkDestroy(*e);
+    }
+    DestroyPass();
+    currentScreen_ = target;
+    pendingScreen_ = -1;
+    auto& builder = screens_[static_cast<std::size_t>(target)].builder;
+    if (builder) builder(*this);
+    OnScreenLoaded.Raise(target);
+}
+
+// ---------------------------------------------------------------------------------------------- misc
+
+Random& Runtime::Rng(std::string_view purpose) {
+    auto it = rngs_.find(purpose);
+    if (it == rngs_.end()) {
+        it = rngs_.emplace(std::string(purpose), Random(Random::DeriveSeed(config_.seed, purpose))).first;
+    }
+    return it->second;
+}
+
+void Runtime::SetRng(std::string_view purpose, std::uint64_t seed) { Rng(purpose).Seed(seed); }
+
+void Runtime::NotifyFocus(bool focused) {
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFocusChanged(focused);
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/core/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Component;
+using engine::Entity;
+using engine::Ref;
+using engine::Runtime;
+
+std::vector<std::string>* g_trace = nullptr;
+
+struct Tracer : Component {
+    std::string id;
+    explicit Tracer(std::string name) : id(std::move(name)) {}
+    void Note(const char* what) { g_trace->push_back(id + ":" + what); }
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(trace, {}); }
+    std::vector<std::string> trace;
+};
+
+TEST_F(LifecycleTest, OrderOfHooksOverAnObjectsLife) {
+    Runtime rt;
+    Entity* e = rt.CreateEntity("a");
+    auto* t = e->AddComponent<Tracer>("a");
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:create", "a:enable"}));
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:start", "a:update", "a:late"}));
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:update", "a:late"}));
+    t->SetEnabled(false);
+    rt.Tick();
+    t->SetEnabled(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:disable", "a:enable"}));
+    e->Destroy();
+    EXPECT_TRUE(Take().empty()) << "destruction waits for the end of the frame";
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:update", "a:late", "a:disable", "a:destroy"}));
+}
+
+struct Spawner : Component {
+    bool spawned = false;
+    void OnUpdate() override {
+        if (spawned) return;
+        spawned = true;
+        GetEntity().GetRuntime().CreateEntity("child")->AddComponent<Tracer>("late");
+    }
+};
+
+TEST_F(LifecycleTest, ComponentCreatedDuringAFrameStartsOnTheNextOne) {
+    Runtime rt;
+    rt.CreateEntity("s")->AddComponent<Spawner>();
+    rt.Tick();  // Spawner starts and spawns
+    rt.Tick();  // the new one starts here
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late:create", "late:enable", "late:start", "late:update",
+                                                "late:late", "late:update", "late:late"}));
+}
+
+struct Killer : Component {
+    std::vector<Entity*> victims;
+    void OnUpdate() override {
+        for (Entity* v : victims) v->Destroy();
+        GetRuntime().CreateEntity("fresh")->AddComponent<Tracer>("fresh");
+    }
+};
+
+TEST_F(LifecycleTest, DestroyingOthersDuringIterationKeepsTheFrameWhole) {
+    Runtime rt;
+    auto* killer = rt.CreateEntity("k")->AddComponent<Killer>();
+    Entity* b = rt.CreateEntity("b");
+    b->AddComponent<Tracer>("b");
+    Entity* c = rt.CreateEntity("c", b);
+    c->AddComponent<Tracer>("c");
+    killer->victims = {b};
+    Ref<Entity> refB = b, refC = c;
+    rt.Tick();  // first frame: everyone starts; k destroys b (and its child c) at the end
+    EXPECT_FALSE(refB);
+    EXPECT_FALSE(refC) << "children go with their parent";
+    auto t = Take();
+    // b and c still got their frame; destruction comes after the late updates.
+    EXPECT_NE(std::find(t.begin(), t.end(), "b:late"), t.end());
+    EXPECT_NE(std::find(t.begin(), t.end(), "c:destroy"), t.end());
+    EXPECT_EQ(std::count(t.begin(), t.end(), "fresh:start"), 0);
+    EXPECT_EQ(rt.Entities().size(), 2u);  // k and fresh
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtree) {
+    Runtime rt;
+    Entity* root = rt.CreateEntity("root");
+    Entity* child = rt.CreateEntity("child", root);
+    child->AddComponent<Tracer>("c");
+    rt.Tick();
+    Take();
+    root->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c:disable"}));
+    root->SetActive(true);
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"c:enable", "c:update", "c:late"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectStartsWhenActivated) {
+    Runtime rt;
+    Entity* e = rt.CreateEntity("e");
+    e->SetActive(false);
+    e->AddComponent<Tracer>("x");
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"x:create"}));
+    e->SetActive(true);
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"x:enable", "x:start", "x:update", "x:late"}));
+}
+
+TEST(RefTest, ReadsEmptyAfterDestructionAndNotBefore) {
+    std::vector<std::string> sink;
+    g_trace = &sink;
+    Runtime rt;
+    Entity* e = rt.CreateEntity("e");
+    auto* t = e->AddComponent<Tracer>("t");
+    Ref<Tracer> ref = t;
+    Ref<Component> base = ref;
+    Ref<Entity> entityRef = e;
+    t->Destroy();
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    rt.Tick();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_TRUE(entityRef) << "destroying a component leaves its entity";
+    EXPECT_EQ(e->GetComponent<Tracer>(), nullptr);
+    g_trace = nullptr;
+}
+
+struct Solo : engine::SingleInstance<Solo> {};
+
+TEST(SingleInstanceTest, ClearedOnlyWhenThatVeryInstanceGoes) {
+    Runtime rt;
+    auto* first = rt.CreateEntity("1")->AddComponent<Solo>();
+    EXPECT_EQ(Solo::Instance(), first);
+    auto* second = rt.CreateEntity("2")->AddComponent<Solo>();
+    EXPECT_EQ(Solo::Instance(), second);
+    first->GetEntity().Destroy();
+    rt.Tick();
+    EXPECT_EQ(Solo::Instance(), second) << "destroying an older one leaves the instance alone";
+    second->Destroy();
+    rt.Tick();
+    EXPECT_EQ(Solo::Instance(), nullptr);
+}
+
+TEST(TransformTest, WorldPlacementThroughParents) {
+    Runtime rt;
+    Entity* parent = rt.CreateEntity("p");
+    parent->SetPosition({10, 0, 0});
+    parent->SetRotation(90);
+    parent->SetLocalScale(2.0f);
+    Entity* child = rt.CreateEntity("c", parent);
+    child->SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(child->Position().x, 10.0f, 1e-4);
+    EXPECT_NEAR(child->Position().y, 2.0f, 1e-4);
+    child->SetParent(nullptr);  // keeps its world placement
+    EXPECT_NEAR(child->Position().y, 2.0f, 1e-4);
+    EXPECT_NEAR(child->Rotation(), 90.0f, 1e-4);
+    EXPECT_NEAR(child->LocalScale().x, 2.0f, 1e-4);
+    child->SetParent(parent);
+    EXPECT_NEAR(child->LocalPosition().x, 1.0f, 1e-4);
+    EXPECT_EQ(parent->FindChild("c"), child);
+}
+
+}  // namespace
