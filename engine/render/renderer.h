@@ -1,0 +1,77 @@
+// Renderer: the drawing interface the runtime draws through (SDL2 backend in a window, null backend
+// headless). Coordinates are output pixels, origin top-left, y down.
+#pragma once
+
+#include "engine/core/color.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+using TextureId = std::uint32_t;  // 0: no texture
+
+struct RectF {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+    bool operator==(const RectF&) const = default;
+};
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+    float pixelSize = 32;     // output pixels
+    bool bold = false;
+    Color color = Color::White();
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+    bool wrap = false;        // wrap at the box width
+};
+
+enum class Material { Normal, Greyscale };
+
+struct Vertex {
+    glm::vec2 position;  // output pixels
+    Color color;
+    glm::vec2 uv;        // 0..1 over the texture
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual glm::ivec2 OutputSize() const = 0;
+
+    // Pixels are 32-bit premultiplied ARGB rows (Cairo's image format) of `stride` bytes.
+    virtual TextureId CreateTexture(int width, int height, const std::uint8_t* pixels, int stride) = 0;
+    virtual void DestroyTexture(TextureId texture) = 0;
+    virtual glm::ivec2 TextureSize(TextureId texture) const = 0;
+
+    virtual void BeginFrame(Color clear) = 0;
+    // `src` in texture pixels (w <= 0: whole texture). Rotation is clockwise on screen, about `pivot`
+    // given in pixels from the top-left of `dst`.
+    virtual void DrawTexture(TextureId texture, RectF src, RectF dst, float angleDegrees, glm::vec2 pivot,
+                             Color tint, bool flipX, bool flipY, Material material = Material::Normal) = 0;
+    virtual void FillRect(RectF dst, Color color) = 0;
+    // Triangles (indices in threes); texture 0 draws plain colour.
+    virtual void DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                              TextureId texture) = 0;
+    // Nested clipping; each push intersects with the current clip.
+    virtual void PushClip(RectF clip) = 0;
+    virtual void PopClip() = 0;
+
+    // One line's extent in pixels.
+    virtual glm::vec2 MeasureText(std::string_view text, const TextStyle& style) = 0;
+    // Draws UTF-8 text aligned (and wrapped when asked) inside `box`.
+    virtual void DrawText(std::string_view text, RectF box, const TextStyle& style) = 0;
+
+    virtual void EndFrame() = 0;
+    // The last finished frame as 0xAARRGGBB pixels; false when the backend keeps no picture.
+    virtual bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// WorldDrawable: base of components drawn in the world (sprites, world texts, particles, trails),
+// ordered by sorting layer, then order in layer, then creation.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class Camera;
+
+class WorldDrawable : public Component {
+public:
+    int sortingLayer = 0;
+    int orderInLayer = 0;
+
+    virtual void Draw(Renderer& renderer, const Camera& camera) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine
