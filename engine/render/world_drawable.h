@@ -16,8 +16,11 @@ public:
 
     virtual void Draw(Renderer& renderer, const Camera& camera) = 0;
 
-    void OnEnable() override;
-    void OnDisable() override;
+protected:
+    // Registered for its whole life (drawn only while active and enabled), so that derived classes
+    // may override every lifecycle hook without calling up.
+    void AttachInstance() override;
+    void DetachInstance() override;
 };
 
 }  // namespace engine
