@@ -1,0 +1,33 @@
+// ProfileStore: the runtime module that owns the player's key-value store (profile.db in the data
+// folder) and commits it at screen changes, on losing focus and at exit.
+#pragma once
+
+#include "engine/core/runtime.h"
+#include "engine/store/key_value_store.h"
+
+#include <memory>
+
+namespace engine {
+
+class ProfileStore : public Module {
+public:
+    static constexpr const char* kFileName = "profile.db";
+
+    // Opens <data dir>/profile.db; without a data folder the profile lives in memory only.
+    explicit ProfileStore(Runtime& runtime);
+    ~ProfileStore() override;
+
+    KeyValueStore& Store() { return *store_; }
+
+    void OnBeforeScreenChange() override;
+    void OnFocusChanged(bool focused) override;
+    void OnShutdown() override;
+
+private:
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+// The store of the runtime that is alive now.
+KeyValueStore& Prefs();
+
+}  // namespace engine
