@@ -1,0 +1,35 @@
+#include "app_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace app {
+
+std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"Cogstorm: build a machine of gears and hold off the waves."};
+    cli.add_flag("--headless", out.headless, "Run without a window or sound device");
+    cli.add_option("--data-dir", out.dataDir, "Folder of the profile and analytics (default: " + DefaultDataDir() + ")");
+    cli.add_option("--seed", out.seed, "Seed of every random generator");
+    cli.add_option("--frames", out.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
+    return std::nullopt;
+}
+
+std::string DefaultDataDir() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "cogstorm").string();
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return (fs::path(home) / ".local" / "share" / "cogstorm").string();
+    }
+    return (fs::current_path() / "cogstorm-data").string();
+}
+
+}  // namespace app
