@@ -1,0 +1,64 @@
+// Plain records (the saved run, small state blobs) to and from JSON text, every fault read as "no record".
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+namespace json_record_detail {
+// A number with a fraction or an exponent beyond the 32-bit integer range, anywhere in the text. Such a
+// number read into an integer member is undefined behaviour inside the JSON library, and the record
+// type is not known here, so it is refused everywhere: records hold 32-bit values.
+std::optional<std::string> FindUnsafeNumber(const nlohmann::json& input);
+// Compares the record as read with the text it came from, to catch what the library converts silently:
+// a fraction or a boolean read into an integer, an integer that does not fit its member, a number too
+// large for a float.
+std::optional<std::string> FindLossyConversion(const nlohmann::json& input, const nlohmann::json& readBack);
+std::string ReasonOf(const std::exception& error);
+void ReportUnreadable(std::string_view what, std::string_view reason);
+void ReportUnwritable(std::string_view reason);
+}  // namespace json_record_detail
+
+// T is a default-constructible plain record with to_json/from_json on nlohmann::json (for example by
+// NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE). Malformed, truncated or wrongly typed text, missing members and
+// out-of-range numbers read as nullopt with one error line naming `what` and the reason. Never throws.
+// Members in the text that the record does not have are ignored.
+template <class T>
+std::optional<T> ReadRecord(std::string_view text, std::string_view what) {
+    using namespace json_record_detail;
+    try {
+        const nlohmann::json input = nlohmann::json::parse(text);
+        if (auto unsafe = FindUnsafeNumber(input)) {
+            ReportUnreadable(what, *unsafe);
+            return std::nullopt;
+        }
+        T record = input.template get<T>();
+        if (auto lossy = FindLossyConversion(input, nlohmann::json(record))) {
+            ReportUnreadable(what, *lossy);
+            return std::nullopt;
+        }
+        return record;
+    } catch (const std::exception& error) {
+        ReportUnreadable(what, ReasonOf(error));
+    }
+    return std::nullopt;
+}
+
+// The record as compact JSON text; invalid UTF-8 in its texts is replaced rather than refused. Empty
+// (with an error line) only if the record's own to_json throws.
+template <class T>
+std::string WriteRecord(const T& record) {
+    try {
+        return nlohmann::json(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    } catch (const std::exception& error) {
+        json_record_detail::ReportUnwritable(json_record_detail::ReasonOf(error));
+    }
+    return {};
+}
+
+}  // namespace engine
