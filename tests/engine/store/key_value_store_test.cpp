@@ -189,6 +189,32 @@ TEST_F(KeyValueStoreTest, AnUnusableFolderKeepsTheProfileInMemory) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+TEST_F(KeyValueStoreTest, RowsThatDoNotFitTheirTypeAreSkippedNotFatal) {
+    {
+        KeyValueStore store(path);
+        store.SetInt("good", 7);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO entries VALUES('textAsInt', 0, 'seven');"
+                           "INSERT INTO entries VALUES('tooWide', 0, 5000000000);"
+                           "INSERT INTO entries VALUES('unknownKind', 9, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    KeyValueStore store(path);
+    EXPECT_FALSE(store.WasRecovered());
+    EXPECT_EQ(store.GetInt("good"), 7);
+    for (const char* key : {"textAsInt", "tooWide", "unknownKind"}) EXPECT_FALSE(store.HasKey(key)) << key;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
+    store.SetInt("tooWide", 1);  // the next write replaces the bad row
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(path).GetInt("tooWide"), 1);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Damaged files
 
