@@ -1,0 +1,90 @@
+#include "engine/services/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "tests/engine/store/temp_dir.h"
+
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Settings;
+
+// Not a real key: what a deployment would put in its settings file.
+constexpr const char* kFileKey = "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071";
+constexpr const char* kEnvironmentKey = "ffeeddccbbaa99887766554433221100ffeeddccbbaa9988";
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"COGSTORM_AD_APP_KEY", "COGSTORM_PRIVACY_POLICY_URL"}) unsetenv(name);
+    }
+    void TearDown() override { SetUp(); }
+    void WriteFile(const std::string& text) { std::ofstream(dir / "settings.json") << text; }
+
+    engine::testing::TempDir dir;
+};
+
+TEST_F(SettingsTest, ReadsTheFileAndTheEnvironmentWins) {
+    WriteFile(std::string(R"({"adAppKey": ")") + kFileKey +
+              R"(", "privacyPolicyUrl": "https://cogstorm.example/privacy", "retries": 3, "beta": true})");
+    const Settings settings = Settings::Load(dir.Path());
+    EXPECT_EQ(settings.AdAppKey(), kFileKey);
+    EXPECT_EQ(settings.PrivacyPolicyUrl(), "https://cogstorm.example/privacy");
+    EXPECT_EQ(settings.TermsOfUseUrl(), "");
+    EXPECT_EQ(settings.Get("retries"), "3");
+    EXPECT_EQ(settings.Get("beta"), "true");
+    EXPECT_EQ(settings.Get("absent", "fallback"), "fallback");
+
+    setenv("COGSTORM_AD_APP_KEY", kEnvironmentKey, 1);
+    EXPECT_EQ(settings.AdAppKey(), kEnvironmentKey);
+    setenv("COGSTORM_AD_APP_KEY", "", 1);  // set but empty: not an override
+    EXPECT_EQ(settings.AdAppKey(), kFileKey);
+}
+
+TEST_F(SettingsTest, NoFileMeansDefaultsQuietly) {
+    LogCapture log;
+    const Settings settings = Settings::Load(dir.Path());
+    EXPECT_EQ(settings.AdAppKey(), "");
+    EXPECT_FALSE(settings.Has(Settings::AdAppKeyName));
+    EXPECT_TRUE(log.Lines().empty());
+    setenv("COGSTORM_PRIVACY_POLICY_URL", "https://cogstorm.example/p", 1);
+    EXPECT_TRUE(settings.Has(Settings::PrivacyPolicyUrlName));
+}
+
+TEST_F(SettingsTest, AMalformedFileIsLoggedWithoutQuotingIt) {
+    for (const std::string& text :
+         {std::string(R"({"adAppKey": ")") + kFileKey + "\"",
+          std::string(R"({"adAppKey": ")") + kFileKey + R"(" "x"})", std::string("[\"") + kFileKey + "\"]"}) {
+        WriteFile(text);
+        LogCapture log;
+        const Settings settings = Settings::Load(dir.Path());
+        EXPECT_EQ(settings.AdAppKey(), "");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u) << text;
+        EXPECT_TRUE(log.ContainsText((dir / "settings.json").string()));
+        EXPECT_FALSE(log.ContainsText(kFileKey));
+    }
+}
+
+TEST_F(SettingsTest, SkipsMembersThatAreNoText) {
+    WriteFile(R"({"termsOfUseUrl": {"nested": 1}, "privacyPolicyUrl": "https://cogstorm.example/p"})");
+    LogCapture log;
+    const Settings settings = Settings::Load(dir.Path());
+    EXPECT_EQ(settings.TermsOfUseUrl(), "");
+    EXPECT_EQ(settings.PrivacyPolicyUrl(), "https://cogstorm.example/p");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST(SettingsNameTest, EnvironmentNamesAreUpperSnakeCase) {
+    EXPECT_EQ(Settings::EnvironmentName("adAppKey"), "COGSTORM_AD_APP_KEY");
+    EXPECT_EQ(Settings::EnvironmentName("privacyPolicyUrl"), "COGSTORM_PRIVACY_POLICY_URL");
+    EXPECT_EQ(Settings::EnvironmentName("termsOfUseUrl"), "COGSTORM_TERMS_OF_USE_URL");
+    EXPECT_EQ(Settings::EnvironmentName("URLBase"), "COGSTORM_URLBASE");
+    EXPECT_EQ(Settings::EnvironmentName("a.b"), "COGSTORM_A_B");
+}
+
+}  // namespace
