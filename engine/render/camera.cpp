@@ -1,0 +1,58 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/render/palette.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+Camera::Camera() : background(Palette::Ink) {}
+
+Camera* Camera::Main() {
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) return nullptr;
+    RenderSystem* system = runtime->Find<RenderSystem>();
+    return system ? system->MainCamera() : nullptr;
+}
+
+void Camera::AttachInstance() {
+    GetRuntime().Get<RenderSystem>().RegisterCamera(this);
+}
+
+void Camera::DetachInstance() {
+    if (auto* system = GetRuntime().Find<RenderSystem>()) system->UnregisterCamera(this);
+}
+
+RectF Camera::ViewportRect() const {
+    return GetRuntime().Get<RenderSystem>().Viewport();
+}
+
+float Camera::PixelsPerUnit() const {
+    const float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    return ViewportRect().h / (2.0f * size);
+}
+
+glm::vec2 Camera::HalfExtents() const {
+    const RectF vp = ViewportRect();
+    const float ppu = PixelsPerUnit();
+    return ppu > 0.0f ? glm::vec2(vp.w * 0.5f / ppu, vp.h * 0.5f / ppu) : glm::vec2(0.0f);
+}
+
+glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
+    const RectF vp = ViewportRect();
+    const float ppu = vp.h / (2.0f * (orthographicSize > 1e-6f ? orthographicSize : 1e-6f));
+    const glm::vec3 eye = GetEntity().Position();
+    return {vp.x + vp.w * 0.5f + (world.x - eye.x) * ppu, vp.y + vp.h * 0.5f - (world.y - eye.y) * ppu};
+}
+
+glm::vec3 Camera::ScreenToWorld(glm::vec2 screen) const {
+    const RectF vp = ViewportRect();
+    const float ppu = vp.h / (2.0f * (orthographicSize > 1e-6f ? orthographicSize : 1e-6f));
+    if (ppu <= 0.0f) return GetEntity().Position();
+    const glm::vec3 eye = GetEntity().Position();
+    return {eye.x + (screen.x - vp.x - vp.w * 0.5f) / ppu, eye.y - (screen.y - vp.y - vp.h * 0.5f) / ppu,
+            0.0f};
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+// The SDL backend drawing in software into memory: no window or display needed.
+#include "engine/render/sdl_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/palette.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprite_painter.h"
+#include "tests/engine/render/test_screen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using namespace engine;
+
+std::uint32_t Argb(Color c) {
+    auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };
+    return (ch(c.a) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+}
+
+int Channel(std::uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 0xff);
+}
+
+// Colour distance of the RGB channels.
+int Distance(std::uint32_t a, std::uint32_t b) {
+    return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
+           std::abs(Channel(a, 0) - Channel(b, 0));
+}
+
+class SoftwareRenderer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        renderer = SdlRenderer::Software(64, 64);
+        ASSERT_TRUE(renderer);
+    }
+    std::uint32_t At(int x, int y) {
+        int w = 0, h = 0;
+        if (!renderer->ReadPixels(pixels, w, h)) return 0;
+        return pixels[static_cast<std::size_t>(y) * w + x];
+    }
+    TextureId WhiteDisc(float alpha) {
+        SpritePainter p(32, 32);
+        p.RoundedRect({0, 0, 32, 32}, 0, Fill::Solid(Color::White().WithAlpha(alpha)));
+        return renderer->CreateTexture(32, 32, p.Pixels(), p.Stride());
+    }
+
+    std::unique_ptr<SdlRenderer> renderer;
+    std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(SoftwareRenderer, FillsAndClipsNest) {
+    renderer->BeginFrame(Color::Black());
+    renderer->PushClip({0, 0, 32, 64});
+    renderer->PushClip({16, 0, 48, 32});  // intersects to {16, 0, 16, 32}
+    renderer->FillRect({0, 0, 64, 64}, Palette::Sky);
+    renderer->PopClip();
+    renderer->FillRect({0, 40, 64, 8}, Palette::Ember);  // the outer clip again
+    renderer->PopClip();
+    renderer->EndFrame();
+    EXPECT_EQ(At(20, 10), Argb(Palette::Sky) | 0xff000000u);
+    EXPECT_EQ(At(10, 10) & 0xffffff, 0u);
+    EXPECT_EQ(At(40, 10) & 0xffffff, 0u);
+    EXPECT_EQ(At(10, 44) & 0xffffff, Argb(Palette::Ember) & 0xffffff);
+    EXPECT_EQ(At(40, 44) & 0xffffff, 0u);
+}
+
+TEST_F(SoftwareRenderer, TranslucentTexturesAndTintsBlendOnce) {
+    // Cairo's premultiplied pixels must not come out brighter than their alpha allows.
+    const TextureId half = WhiteDisc(0.5f);
+    const TextureId full = WhiteDisc(1.0f);
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawTexture(half, {}, {0, 0, 32, 32}, 0, {}, Color::White(), false, false);
+    renderer->DrawTexture(full, {}, {32, 0, 32, 32}, 0, {}, Color{1.0f, 0.0f, 0.0f, 0.5f}, false, false);
+    renderer->DrawTexture(full, {}, {0, 32, 32, 32}, 0, {}, Color::Clear(), false, false);
+    renderer->EndFrame();
+    EXPECT_NEAR(Channel(At(16, 16), 16), 128, 3);
+    EXPECT_NEAR(Channel(At(16, 16), 0), 128, 3);
+    EXPECT_NEAR(Channel(At(48, 16), 16), 128, 3) << "red tint at half alpha";
+    EXPECT_EQ(Channel(At(48, 16), 8), 0);
+    EXPECT_EQ(At(16, 48) & 0xffffff, 0u) << "a clear tint draws nothing";
+}
+
+TEST_F(SoftwareRenderer, GreyscaleMaterialDropsTheColour) {
+    SpritePainter p(16, 16);
+    p.RoundedRect({0, 0, 16, 16}, 0, Fill::Solid(Palette::Ember));
+    const TextureId red = renderer->CreateTexture(16, 16, p.Pixels(), p.Stride());
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawTexture(red, {}, {0, 0, 16, 16}, 0, {}, Color::White(), false, false, Material::Greyscale);
+    renderer->DrawTexture(red, {}, {16, 0, 16, 16}, 0, {}, Color::White(), false, false);
+    renderer->EndFrame();
+    const std::uint32_t grey = At(8, 8);
+    EXPECT_EQ(Channel(grey, 16), Channel(grey, 8));
+    EXPECT_EQ(Channel(grey, 8), Channel(grey, 0));
+    EXPECT_GT(Channel(grey, 0), 60);
+    EXPECT_GT(Distance(At(24, 8), grey), 100) << "the normal draw keeps its colour";
+}
+
+TEST_F(SoftwareRenderer, FlipAndRotationMoveThePixels) {
+    SpritePainter p(16, 16);
+    p.RoundedRect({0, 0, 8, 16}, 0, Fill::Solid(Color::White()));  // the left half
+    const TextureId half = renderer->CreateTexture(16, 16, p.Pixels(), p.Stride());
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawTexture(half, {}, {0, 0, 32, 32}, 0, {}, Color::White(), true, false);
+    renderer->DrawTexture(half, {}, {32, 32, 32, 32}, 90, {16, 16}, Color::White(), false, false);
+    renderer->EndFrame();
+    EXPECT_EQ(At(4, 16) & 0xffffff, 0u) << "flipped: the left half is empty";
+    EXPECT_EQ(At(28, 16) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(At(48, 36) & 0xffffff, 0xffffffu) << "turned clockwise: the left half is on top";
+    EXPECT_EQ(At(48, 60) & 0xffffff, 0u);
+}
+
+TEST_F(SoftwareRenderer, GeometryDrawsColouredTriangles) {
+    const std::array<Vertex, 3> tri = {
+        {{{0, 0}, Palette::Leaf, {}}, {{64, 0}, Palette::Leaf, {}}, {{0, 64}, Palette::Leaf, {}}}};
+    const std::array<int, 3> idx = {0, 1, 2};
+    renderer->BeginFrame(Color::Black());
+    renderer->DrawGeometry(tri.data(), 3, idx.data(), 3, 0);
+    const std::array<int, 3> bad = {0, 1, 7};
+    Log::SetConsoleEnabled(false);
+    LogCapture log;
+    renderer->DrawGeometry(tri.data(), 3, bad.data(), 3, 0);
+    Log::SetConsoleEnabled(true);
+    renderer->EndFrame();
+    EXPECT_EQ(At(10, 10) & 0xffffff, Argb(Palette::Leaf) & 0xffffff);
+    EXPECT_EQ(At(60, 60) & 0xffffff, 0u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "an index outside the vertices is refused";
+}
+
+TEST_F(SoftwareRenderer, TextIsAlignedInItsBoxAndCached) {
+    if (!renderer->FontsAvailable()) GTEST_SKIP() << "DejaVu fonts not installed";
+    auto big = SdlRenderer::Software(200, 60);
+    TextStyle style;
+    style.pixelSize = 30;
+    style.color = Color::White();
+    style.hAlign = HAlign::Right;
+    const glm::vec2 size = big->MeasureText("Gear", style);
+    EXPECT_GT(size.x, 40.0f);
+    EXPECT_GT(size.y, 28.0f);
+    big->BeginFrame(Color::Black());
+    big->DrawText("Gear", {0, 0, 200, 60}, style);
+    big->DrawText("Gear", {0, 0, 200, 60}, style);
+    big->EndFrame();
+    EXPECT_EQ(big->CachedTexts(), 1u);
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(big->ReadPixels(px, w, h));
+    int minX = w;
+    int lit = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if ((px[static_cast<std::size_t>(y) * w + x] & 0xff) > 128) {
+                minX = std::min(minX, x);
+                ++lit;
+            }
+        }
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_GT(minX, 200 - static_cast<int>(size.x) - 4) << "right-aligned text starts near the right edge";
+}
+
+TEST_F(SoftwareRenderer, TextCacheKeepsAtMostItsLimit) {
+    if (!renderer->FontsAvailable()) GTEST_SKIP() << "DejaVu fonts not installed";
+    renderer->BeginFrame(Color::Black());
+    TextStyle style;
+    style.pixelSize = 8;
+    for (std::size_t i = 0; i < SdlRenderer::kTextCacheLimit + 20; ++i) {
+        renderer->DrawText(std::to_string(i), {0, 0, 64, 64}, style);
+    }
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->CachedTexts(), SdlRenderer::kTextCacheLimit);
+}
+
+TEST(SoftwareScreen, TestScreenDrawsEverythingAndSavesAPng) {
+    Runtime rt;
+    auto& system = rt.Get<RenderSystem>();
+    system.SetRenderer(SdlRenderer::Software(540, 960));
+    testscreen::Build(rt);
+    rt.Tick();
+    system.Draw();
+
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(system.GetRenderer().ReadPixels(px, w, h));
+    ASSERT_EQ(w, 540);
+    std::set<std::uint32_t> colours(px.begin(), px.end());
+    EXPECT_GT(colours.size(), 500u) << "a picture, not a blank";
+
+    const RectF button = testscreen::ButtonRect(system.Viewport());
+    const std::uint32_t green = Argb(testscreen::kButtonColor) & 0xffffff;
+    auto at = [&](float x, float y) {
+        return px[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] & 0xffffff;
+    };
+    EXPECT_EQ(at(button.x + 2, button.y + 2), green);
+    EXPECT_EQ(at(button.x + button.w - 3, button.y + button.h - 3), green);
+    EXPECT_NE(at(button.x - 3, button.y + 2), green);
+    EXPECT_NE(at(button.x + 2, button.y - 3), green);
+
+    // Kept in the working folder (the build tree under ctest) for people to look at.
+    const std::string path = "software_test_screen.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(SaveScreenshot(system.GetRenderer(), path));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 540);
+    EXPECT_EQ(back->h, 960);
+    SDL_FreeSurface(back);
+}
+
+TEST(Screenshot, NullRendererHasNoPicture) {
+    Log::SetConsoleEnabled(false);
+    LogCapture log;
+    NullRenderer null;
+    EXPECT_FALSE(SaveScreenshot(null, "/nonexistent/never.png"));
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+}  // namespace
