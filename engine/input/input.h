@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -14,38 +16,68 @@ enum class PointerPhase { Down, Move, Up };
 
 struct PointerEvent {
     PointerPhase phase;
-    glm::vec2 screen;  // window pixels, origin top-left
+    // Output pixels, the renderer's space (origin top-left, y down). A window whose drawable size
+    // differs from its size in window coordinates (high DPI) scales SDL's positions into this space.
+    glm::vec2 screen;
     int finger = 0;
 };
 
 class Input : public Module {
 public:
+    static constexpr int kMaxFingers = 10;
+
+    // Sees every event of a touch the UI may want. Called for each Down, and for the Moves and the Up
+    // of the touches it took; returning true from a Down takes that touch for the UI until it ends.
+    using Router = std::function<bool(const PointerEvent&)>;
+
     explicit Input(Runtime& runtime);
 
-    // Queued and applied at the start of the next frame.
+    // Queued and applied at the start of the next frame, in order.
     void Inject(PointerEvent event);
 
-    // Per-frame state of the primary pointer.
-    bool TouchDown() const;        // went down this frame
-    bool TouchUp() const;          // went up this frame
-    bool Touching() const;         // held
-    glm::vec2 PointerPosition() const;   // window pixels
-    glm::vec2 PointerDelta() const;      // movement this frame, window pixels
-    // True when the current touch began on a UI control that takes touches.
-    bool PointerOverUI() const;
+    // --- Per-frame state of the primary pointer, for world code. A touch taken by the UI is invisible
+    // here: no TouchDown, no Touching, no movement. The primary pointer is the first finger that went
+    // down while no other was held; other fingers never move it.
+    bool TouchDown() const { return down_; }         // went down this frame
+    bool TouchUp() const { return up_; }             // went up this frame
+    bool Touching() const { return touching_; }      // held
+    glm::vec2 PointerPosition() const { return position_; }  // last position seen by the world
+    glm::vec2 PointerDelta() const { return delta_; }        // movement of the held touch this frame
+    // True while the primary touch is one the UI took, and in the frame it ends.
+    bool PointerOverUI() const { return overUi_; }
+
+    // Where any pointer was last seen, UI touches included (cursors and hints follow it).
+    glm::vec2 RawPointerPosition() const { return rawPosition_; }
+    int HeldCount() const;
+    // Every event applied this frame, the UI's included.
+    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
+
+    void SetRouter(Router router) { router_ = std::move(router); }
+    void ClearRouter() { router_ = nullptr; }
 
     void OnFrameBegin() override;
+    // A window losing focus may never send the ups of held touches: they end at their last place.
+    void OnFocusChanged(bool focused) override;
 
 private:
-    Runtime& runtime_;
+    struct Finger {
+        int id = -1;  // -1: free slot
+        bool ui = false;
+        glm::vec2 position{0.0f};
+    };
+
+    void Apply(const PointerEvent& event);
+    void Press(const PointerEvent& event);
+    void Release(const PointerEvent& event, Finger& finger);
+    Finger* Held(int id);
+
+    Router router_;
     std::vector<PointerEvent> queued_;
     std::vector<PointerEvent> frameEvents_;
+    std::array<Finger, kMaxFingers> fingers_{};
+    int primary_ = -1;  // finger id of the primary pointer while held
     bool down_ = false, up_ = false, touching_ = false, overUi_ = false;
-    glm::vec2 position_{0.0f}, lastPosition_{0.0f}, delta_{0.0f};
-
-public:
-    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
-    void SetPointerOverUI(bool over) { overUi_ = over; }
+    glm::vec2 position_{0.0f}, rawPosition_{0.0f}, delta_{0.0f};
 };
 
 }  // namespace engine
