@@ -1,0 +1,274 @@
+#include "game/battle/wave_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "game/core/canvas_data.h"
+#include "game/core/game_manager.h"
+#include "game/core/init.h"
+#include "game/monetisation/ads_manager.h"
+#include "game/retention/mission_tutorials.h"
+#include "game/retention/mission_types.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+constexpr float kNextSubwaveDelaySeconds = 0.5f;
+constexpr float kMinSpawnPauseSeconds = 0.1f;
+}  // namespace
+
+void WaveManager::StartSystem() {
+    const Init* init = Init::instance();
+    const WaveData* level = init ? init->GetCurrentWaveData() : nullptr;
+    // A private copy: the run-time counting never touches the authored record.
+    waves = level ? level->waves : std::vector<Wave>{};
+    mapIndex = Init::CurrentMapId();
+    engine::Log::Info("MapIndex{}", mapIndex);
+    if (!systemStarted_) {
+        systemStarted_ = true;
+        if (GameManager* gm = GameManager::Instance()) {
+            gm->OnZombiesDied.Subscribe(this, [this](CharacterHandler* c) { CheckWaveStatus(c); });
+        }
+        if (ButtonView* button = startWaveButton.Get()) {
+            button->onClick.Subscribe(this, [this] { HandleWaveStartClick(); });
+        }
+    }
+    if (startWaveOnStart) StartNextWave(false);
+    if (AdsManager* ads = AdsManager::Instance()) ads->NotifyBattleStarted(GetTotalWaves());
+}
+
+const Wave* WaveManager::GetWaveAt(int index) const {
+    if (index < 0 || index >= GetTotalWaves()) return nullptr;
+    return &waves[static_cast<std::size_t>(index)];
+}
+
+Wave* WaveManager::CurrentWaveMutable() {
+    if (currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return nullptr;
+    return &waves[static_cast<std::size_t>(currentWaveIndex)];
+}
+
+std::vector<EnemySpawnEntry>* WaveManager::CurrentEntries() {
+    Wave* wave = CurrentWaveMutable();
+    if (!wave || currentSubwaveIndex < 0 || currentSubwaveIndex >= wave->NumberOfSubwaves()) return nullptr;
+    return &wave->WavesData[static_cast<std::size_t>(currentSubwaveIndex)].EnemyCounts;
+}
+
+std::string WaveManager::GetWaveProgess() const {
+    return "WAVE " + std::to_string(currentWaveIndex + 1) + "/" + std::to_string(GetTotalWaves());
+}
+
+bool WaveManager::IsBossInWave(const Wave* wave) {
+    if (!wave) return false;
+    for (const auto& sub : wave->WavesData) {
+        for (const auto& e : sub.EnemyCounts) {
+            if (IsBoss(e.enemyType)) return true;
+        }
+    }
+    return false;
+}
+
+float WaveManager::ReductionSpawnRate(CharacterType type) {
+    switch (type) {
+        case CharacterType::Melee: return 0.5f;
+        case CharacterType::Shooter: return 0.7f;
+        default: return 1.0f;
+    }
+}
+
+int WaveManager::GetRandomSpawnIndex(const std::vector<EnemySpawnEntry>& entries) {
+    int valid = 0;
+    for (const auto& e : entries) {
+        if (e.remaining > 0 && e.enemyType != CharacterType::SpawnerHut) ++valid;
+    }
+    if (valid == 0) {
+        engine::Log::Warning("GetRandomSpawnIndex: no valid entries.");
+        return -1;
+    }
+    int pick = GetRuntime().Rng("waves").Range(0, valid);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].remaining <= 0 || entries[i].enemyType == CharacterType::SpawnerHut) continue;
+        if (pick-- == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The board arrives with the gear board; until then there is nothing to check.
+bool WaveManager::HasAnyWeaponPlaced() const { return true; }
+
+// ------------------------------------------------------------------------------------------ wave start
+
+void WaveManager::HandleWaveStartClick() {
+    if (waveRunning_) return;  // one press starts one wave
+    if (!HasAnyWeaponPlaced()) {
+        engine::Log::Warning("No weapons placed!");
+        return;
+    }
+    if (!AdsManager::Instance() || !IsBossInWave(GetCurrentWave())) {
+        BeginWave();
+        return;
+    }
+    engine::Ref<WaveManager> self(this);
+    InterstitialAdHandler::ShowInterstitial(InterstitialReason::BossWave, [self] {
+        if (WaveManager* wm = self.Get()) wm->BeginWave();
+    });
+}
+
+void WaveManager::ForceStartWave() {
+    engine::Log::Info("Starting wave (forced)");
+    BeginWave();
+}
+
+void WaveManager::BeginWave() {
+    if (MissionTutorials* tutorials = MissionTutorials::Instance()) tutorials->DeactivateAnimator();
+    OnWaveStartButtonClicked.Raise();
+    StartNextWave(false);
+    engine::Log::Info("Starting wave");
+}
+
+void WaveManager::StartNextWave(bool isRestart) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || gm->gameOver) return;
+    gm->gameStarted = true;
+    ResetWaveState();
+    if (!isRestart) {
+        if (currentWaveIndex < GetTotalWaves()) {
+            gm->OnWaveStart();
+        } else {
+            gm->OnWin();
+        }
+        return;
+    }
+    ++currentWaveIndex;
+    if (currentWaveIndex >= GetTotalWaves()) {
+        waveRunning_ = false;
+        gm->OnWin();
+        return;
+    }
+    StartRoutine(MoveToNextWave());
+}
+
+// The battlefield scroll comes with the battle camera; this stands in for its timing and its states.
+engine::Routine WaveManager::MoveToNextWave() {
+    co_await engine::NextFrame();
+    if (GameManager* gm = GameManager::Instance()) gm->SwitchGameState(GameManager::GameState::Transitioning);
+    co_await engine::Wait(subwaveDelay);
+    waveRunning_ = false;
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->OnWaveOver(true);
+        if (!gm->gameOver) gm->SwitchGameState(GameManager::GameState::GearArrange);
+    }
+}
+
+void WaveManager::ResetWaveState() {
+    currentSubwaveIndex = 0;
+    zombiesLeft = 0;
+    spawnedEnemy = 0;
+    nextSpawnRateModifier = 1.0f;
+    spawnImmediately = false;
+    lastKillTime = GetRuntime().GetTime().time;
+    if (Wave* wave = CurrentWaveMutable()) {
+        for (auto& sub : wave->WavesData) {
+            for (auto& e : sub.EnemyCounts) e.ResetRuntimeState();
+        }
+    }
+    engine::Log::Info("Resetting wave state");
+}
+
+// ------------------------------------------------------------------------------------------ spawning and kills
+
+void WaveManager::OnWaveStart() {
+    waveRunning_ = true;
+    subwaveEnded_ = false;
+    // The previous sub-wave's routine may still sit in its last pause: it must not spawn into this one.
+    StopRoutine(spawnRoutine_);
+    spawnRoutine_ = StartRoutine(SpawnEnemies());
+}
+
+engine::Routine WaveManager::SpawnEnemies() {
+    std::vector<EnemySpawnEntry>* entries = CurrentEntries();
+    const Wave* wave = GetCurrentWave();
+    if (!entries || !wave) co_return;
+    int total = 0;
+    for (auto& e : *entries) {
+        e.ResetRuntimeState();
+        total += e.remaining;
+    }
+    zombiesLeft = 0;
+    spawnedEnemy = total;
+    lastKillTime = GetRuntime().GetTime().time;
+    const float spawnRate = wave->SpawnRate;
+    for (int i = 0; i < total; ++i) {
+        entries = CurrentEntries();
+        if (!entries) co_return;
+        const int k = GetRandomSpawnIndex(*entries);
+        if (k < 0) {
+            engine::Log::Warning("SpawnEnemies aborted - no valid enemy types remaining.");
+            co_return;
+        }
+        EnemySpawnEntry& entry = (*entries)[static_cast<std::size_t>(k)];
+        entry.ConsumeOne();
+        const CharacterType type = entry.enemyType;
+        ++enemiesAppeared;
+        if (standInCombat) {
+            CallLater("StandInKill" + std::to_string(enemiesAppeared), standInKillSeconds, [this] {
+                if (GameManager* gm = GameManager::Instance()) gm->OnZombiesDied.Raise(nullptr);
+            });
+        }
+        const float wait = std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
+        float elapsed = 0.0f;
+        while (elapsed < wait && !spawnImmediately) {
+            co_await engine::NextFrame();
+            elapsed += GetRuntime().DeltaTime();
+        }
+        spawnImmediately = false;
+        nextSpawnRateModifier = 1.0f;
+    }
+    // A sub-wave without enemies ends by itself; one whose last kill already ended it must not end twice.
+    if (!subwaveEnded_ && zombiesLeft >= spawnedEnemy) {
+        engine::Log::Warning("SpawnEnemies: wave ended with no live enemies (all skipped). Force-advancing.");
+        ContinueWave();
+    }
+}
+
+void WaveManager::CheckWaveStatus(CharacterHandler* /*character*/) {
+    const Wave* wave = GetCurrentWave();
+    const double now = GetRuntime().GetTime().time;
+    if (wave && now - lastKillTime < static_cast<double>(wave->SpawnRate)) {
+        nextSpawnRateModifier = minSpawnRateModifier;
+        spawnImmediately = true;
+    } else {
+        nextSpawnRateModifier = 1.0f;
+    }
+    lastKillTime = now;
+    ++zombiesLeft;
+    ++netZombiesKilled;
+    if (!subwaveEnded_ && waveRunning_ && zombiesLeft >= spawnedEnemy) ContinueWave();
+}
+
+void WaveManager::ContinueWave() {
+    subwaveEnded_ = true;
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->OnWaveOver(false);
+    MissionTypes::Invoke(MissionTypesEnum::ClearWaves, 1);
+    ++currentSubwaveIndex;
+    const Wave* wave = GetCurrentWave();
+    if (wave && currentSubwaveIndex < wave->NumberOfSubwaves()) {
+        CallLater("NextSubwave", kNextSubwaveDelaySeconds, [this] {
+            if (GameManager* g = GameManager::Instance()) g->OnWaveStart();
+        });
+    } else {
+        StartNextWave(true);
+    }
+    if (CanvasData* canvas = CanvasData::Instance()) canvas->ShowWaveClear();
+}
+
+void WaveManager::RestartCurrentWaveAfterRevive() {
+    if (waves.empty() || currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return;
+    StopAllRoutines();
+    CancelAllCalls();
+    ResetWaveState();
+    if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
+}
+
+}  // namespace game

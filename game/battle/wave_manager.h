@@ -1,0 +1,83 @@
+// WaveManager: the waves of the selected level: starts each wave when the player asks, counts the kills
+// of every sub-wave, moves on to the next sub-wave and wave, and declares the battle won after the last.
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "game/battle/character_handler.h"
+#include "game/battle/wave_data.h"
+#include "game/core/singleton.h"
+#include "game/shell/views.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The enemies themselves come with the fighters. Until then a sub-wave's enemies are counted as they
+// "appear" at the wave's pace, and with `standInCombat` each one falls a moment later, so that a battle
+// can be played through on screen; tests drive the kills themselves through GameManager::OnZombiesDied.
+class WaveManager : public engine::Component {
+public:
+    static constexpr const char* WaveIndexKey = "CurrentWaveIndex";
+
+    std::vector<Wave> waves;  // this battle's own copy of the level's wave list
+    float subwaveDelay = 2.0f;
+    bool startWaveOnStart = false;
+    int currentWaveIndex = 0;
+    int currentSubwaveIndex = 0;
+    int zombiesLeft = 0;    // kills counted in the current sub-wave
+    int spawnedEnemy = 0;   // kills needed to clear it
+    int netZombiesKilled = 0;
+    engine::Event<> OnWaveStartButtonClicked;
+    engine::Ref<ButtonView> startWaveButton;
+    float minSpawnRateModifier = 0.3f;
+    float nextSpawnRateModifier = 1.0f;
+    bool spawnImmediately = false;
+    double lastKillTime = 0.0;
+    int mapIndex = 0;
+    int enemiesAppeared = 0;  // over the battle
+
+    bool standInCombat = false;
+    float standInKillSeconds = 0.6f;
+
+    void StartSystem();
+    void HandleWaveStartClick();
+    void ForceStartWave();
+    void OnWaveStart();
+    void CheckWaveStatus(CharacterHandler* character);
+    void RestartCurrentWaveAfterRevive();
+
+    const Wave* GetCurrentWave() const { return GetWaveAt(currentWaveIndex); }
+    const Wave* GetWaveAt(int index) const;
+    const Wave* GetPreviousWave() const { return GetWaveAt(currentWaveIndex - 1); }
+    int GetCurrentWaveIndex() const { return currentWaveIndex; }
+    int GetTotalWaves() const { return static_cast<int>(waves.size()); }
+    bool AreAllWavesCompleted() const { return currentWaveIndex >= GetTotalWaves(); }
+    std::string GetWaveProgess() const;
+    bool IsZombieLeft() const { return zombiesLeft < spawnedEnemy; }
+    static bool IsBossInWave(const Wave* wave);
+    static float ReductionSpawnRate(CharacterType type);
+    int GetRandomSpawnIndex(const std::vector<EnemySpawnEntry>& entries);
+    bool HasAnyWeaponPlaced() const;
+    // A wave or sub-wave is being fought.
+    bool IsWaveRunning() const { return waveRunning_; }
+
+private:
+    void BeginWave();
+    void StartNextWave(bool isRestart);
+    void ResetWaveState();
+    void ContinueWave();
+    engine::Routine SpawnEnemies();
+    engine::Routine MoveToNextWave();
+
+    std::vector<EnemySpawnEntry>* CurrentEntries();
+    Wave* CurrentWaveMutable();
+
+    engine::RoutineId spawnRoutine_ = 0;
+    bool subwaveEnded_ = false;
+    bool waveRunning_ = false;
+    bool systemStarted_ = false;
+};
+
+}  // namespace game

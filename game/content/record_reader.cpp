@@ -1,0 +1,138 @@
+#include "game/content/record_reader.h"
+
+#include <cmath>
+
+namespace game {
+
+RecordReader::RecordReader(const nlohmann::json& node, std::string path, ContentError& error)
+    : node_(node), path_(std::move(path)), error_(error) {
+    if (!node_.is_object()) Fail(path_.empty() ? "(top level)" : path_, "expected an object, found " + Describe(node_));
+}
+
+std::string RecordReader::Describe(const nlohmann::json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a boolean";
+    if (v.is_number_integer() || v.is_number_unsigned()) return "the integer " + v.dump();
+    if (v.is_number_float()) return "the number " + v.dump();
+    if (v.is_string()) return "the text " + v.dump();
+    if (v.is_array()) return "an array";
+    return "an object";
+}
+
+std::string RecordReader::Path(std::string_view name) const {
+    if (path_.empty()) return std::string(name);
+    return path_ + "." + std::string(name);
+}
+
+void RecordReader::Fail(const std::string& path, std::string why) {
+    if (error_) return;  // the first fault is the one reported
+    error_.field = path;
+    error_.why = std::move(why);
+}
+
+void RecordReader::Check(bool condition, const char* name, std::string why) {
+    if (!condition) Fail(Path(name), std::move(why));
+}
+
+const nlohmann::json* RecordReader::Field(const char* name) {
+    if (!Ok()) return nullptr;
+    seen_.insert(name);
+    auto it = node_.find(name);
+    return it == node_.end() ? nullptr : &*it;
+}
+
+void RecordReader::Int(const char* name, int& out, int min, int max) {
+    const nlohmann::json* v = Field(name);
+    if (!v) return;
+    if (!v->is_number_integer() && !v->is_number_unsigned()) {
+        Fail(Path(name), "expected an integer, found " + Describe(*v));
+        return;
+    }
+    // Compared as 64-bit (or as unsigned beyond that), so that no value wraps into range.
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
+        Fail(Path(name), v->dump() + " is above " + std::to_string(max));
+        return;
+    }
+    const std::int64_t value = v->get<std::int64_t>();
+    if (value < min || value > max) {
+        Fail(Path(name), v->dump() + (value < min ? " is below " + std::to_string(min) : " is above " + std::to_string(max)));
+        return;
+    }
+    out = static_cast<int>(value);
+}
+
+void RecordReader::Float(const char* name, float& out, float min, float max) {
+    const nlohmann::json* v = Field(name);
+    if (!v) return;
+    if (!v->is_number()) {
+        Fail(Path(name), "expected a number, found " + Describe(*v));
+        return;
+    }
+    const double value = v->get<double>();
+    if (!std::isfinite(value) || value < static_cast<double>(min) || value > static_cast<double>(max)) {
+        Fail(Path(name), v->dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(max));
+        return;
+    }
+    out = static_cast<float>(value);
+}
+
+void RecordReader::Bool(const char* name, bool& out) {
+    const nlohmann::json* v = Field(name);
+    if (!v) return;
+    if (!v->is_boolean()) {
+        Fail(Path(name), "expected true or false, found " + Describe(*v));
+        return;
+    }
+    out = v->get<bool>();
+}
+
+void RecordReader::Text(const char* name, std::string& out) {
+    const nlohmann::json* v = Field(name);
+    if (!v) return;
+    if (!v->is_string()) {
+        Fail(Path(name), "expected a text, found " + Describe(*v));
+        return;
+    }
+    out = v->get<std::string>();
+}
+
+void RecordReader::IntArray(const char* name, std::vector<int>& out, int min) {
+    Array(name, out, [&](const nlohmann::json& v, const std::string& path, int& element) {
+        if (!v.is_number_integer() && !v.is_number_unsigned()) {
+            Fail(path, "expected an integer, found " + Describe(v));
+            return;
+        }
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            Fail(path, v.dump() + " does not fit a 32-bit integer");
+            return;
+        }
+        const std::int64_t value = v.get<std::int64_t>();
+        if (value < min || value > std::numeric_limits<int>::max()) {
+            Fail(path, v.dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(std::numeric_limits<int>::max()));
+            return;
+        }
+        element = static_cast<int>(value);
+    });
+}
+
+void RecordReader::TextArray(const char* name, std::vector<std::string>& out) {
+    Array(name, out, [&](const nlohmann::json& v, const std::string& path, std::string& element) {
+        if (!v.is_string()) {
+            Fail(path, "expected a text, found " + Describe(v));
+            return;
+        }
+        element = v.get<std::string>();
+    });
+}
+
+void RecordReader::Finish() {
+    if (!Ok()) return;
+    for (auto it = node_.begin(); it != node_.end(); ++it) {
+        if (!seen_.contains(it.key())) {
+            Fail(Path(it.key()), "unknown field");
+            return;
+        }
+    }
+}
+
+}  // namespace game

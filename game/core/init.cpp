@@ -1,0 +1,214 @@
+#include "game/core/init.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/host/profile_store.h"
+#include "game/content/game_content.h"
+#include "game/core/game_services.h"
+#include "game/progression/deck_manager.h"
+#include "game/retention/daily_streak_manager.h"
+#include "game/retention/mission_types.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace game {
+
+namespace {
+engine::KeyValueStore& Prefs() { return engine::Prefs(); }
+}  // namespace
+
+// ------------------------------------------------------------------------------------------ profile
+
+int Init::CurrentLevelSelected() { return Prefs().GetInt("currentLevelSelected", 0); }
+void Init::SetCurrentLevelSelected(int amount) { Prefs().SetInt("currentLevelSelected", amount); }
+int Init::CurrentMapId() { return Prefs().GetInt("currentMapId", 0); }
+void Init::SetCurrentMapId(int value) { Prefs().SetInt("currentMapId", value); }
+int Init::LevelUnlocked() { return Prefs().GetInt("LevelUnlocked", 0); }
+void Init::SetLevelUnlocked(int value) { Prefs().SetInt("LevelUnlocked", value); }
+int Init::FailedOnce() { return Prefs().GetInt("FailedOnce", 0); }
+void Init::SetFailedOnce(int value) { Prefs().SetInt("FailedOnce", value); }
+int Init::GameSaved() { return Prefs().GetInt("GameSaved", -1); }
+void Init::SetGameSaved(int value) { Prefs().SetInt("GameSaved", value); }
+bool Init::WasGameSaved() { return Prefs().GetInt("WasGameSaved", 0) == 1; }
+void Init::SetWasGameSaved(bool value) { Prefs().SetInt("WasGameSaved", value ? 1 : 0); }
+
+void Init::ResetGameSave() {
+    SetGameSaved(-1);
+    SetWasGameSaved(false);
+}
+
+std::pair<bool, bool> Init::IsLevelUnlocked(int index) {
+    const int unlocked = LevelUnlocked();
+    return {index < unlocked, index <= unlocked};
+}
+
+// ------------------------------------------------------------------------------------------ start-up
+
+void Init::OnCreate() {
+    // No debug scenarios exist yet; they would apply here, before anything reads the level.
+    LoadMapData();
+    if (auto* content = GetRuntime().Find<GameContent>()) {
+        weaponsDataAll = &content->Weapons();
+        perksDataAll = &content->Perks();
+    }
+    SetCurrentMapId(DetermineMapId(CurrentLevelSelected()));
+}
+
+void Init::LoadMapData() {
+    const auto* content = GetRuntime().Find<GameContent>();
+    map = content ? content->FindAsset(GameContent::kMapAssetPath) : nullptr;
+    if (!map) {
+        engine::Log::Error(
+            "Map data could not be loaded. Please check if the Map asset is located in Resources/LevelData and is "
+            "named 'Map'.");
+        return;
+    }
+    engine::Log::Info("Map data loaded successfully.");
+}
+
+void Init::OnStart() {
+    gameStarted = true;
+    // The screens stand for levels no longer, so the catalogue's levels bound the selection as well.
+    const int levelCount = map ? static_cast<int>(map->waveDatas.size()) : 0;
+    maxLevel = std::max(GetRuntime().ScreenCount() - 1, levelCount - 1);
+    GameServices::Current().Analytics().Initialize();
+    if (Prefs().GetInt("NewPlayer", 0) != 0) {
+        LoadHomeScreen();
+    } else {
+        GetRuntime().LoadScreen(sceneMargin, fadeColor, engine::Runtime::kFadeSeconds);
+        engine::Log::Info("New player setup complete.");
+    }
+    // These run on the start-up screen, before the requested screen replaces it.
+    InitializeNewPlayer();
+    if (DailyStreakManager* streak = dailyStreakManager.Get()) {
+        streak->Initialize();
+        streak->MarkLogin();
+    }
+    if (MissionTypes* missions = missionManager.Get()) missions->InitMissions();
+}
+
+void Init::InitializeNewPlayer() {
+    if (Prefs().GetInt("NewPlayer", 0) != 0) return;
+    // Written first, so that the seeding runs once even if anything below goes wrong.
+    Prefs().SetInt("NewPlayer", 1);
+    if (weaponsDataAll) weaponsDataAll->InitializeFirst();
+    if (perksDataAll) perksDataAll->InitializeFirst();
+    AddDefaultItemsToDeck();
+    engine::Log::Info("New player setup complete.");
+}
+
+void Init::AddDefaultItemsToDeck() {
+    const int capacity = deckManager ? deckManager->maxDeckCount : 0;
+    int added = 0;
+    if (weaponsDataAll && !weaponsDataAll->defaultUnlocked.empty()) {
+        for (WeaponType type : weaponsDataAll->defaultUnlocked) {
+            if (added >= capacity) break;
+            const WeaponData* record = weaponsDataAll->GetWeaponData(type);
+            if (!WeaponsDataAll::IsWeaponUnlocked(type) || !record || record->weaponTier != WeaponTier::Normal) continue;
+            WeaponsDataAll::AddToDeck(type);
+            ++added;
+        }
+    }
+    if (perksDataAll) {
+        for (PerkType type : perksDataAll->defaultUnlocked) {
+            if (added >= capacity) break;
+            if (!PerksDataAll::IsPerkUnlocked(type)) continue;
+            PerksDataAll::AddToDeck(type);
+            ++added;
+        }
+    }
+    engine::Log::Info("Added {} default items to deck (max: {}).", added, capacity);
+}
+
+// ------------------------------------------------------------------------------------------ levels and maps
+
+int Init::DetermineMapId(int levelIndex) const {
+    const int n = map ? static_cast<int>(map->mapArray.size()) : 0;
+    if (n == 0) return 0;
+    if (levelIndex >= 0 && levelIndex < n) return levelIndex;
+    const int k = levelIndex - n;
+    if (k >= 0 && k < static_cast<int>(overflowLevelToMapId.size())) {
+        return std::clamp(overflowLevelToMapId[static_cast<std::size_t>(k)], 0, n - 1);
+    }
+    // Never negative, even for an index the game does not pass.
+    return ((levelIndex % n) + n) % n;
+}
+
+void Init::GenerateRandomOverflowMapping() {
+    if (!map || map->mapArray.empty()) {
+        engine::Log::Warning("Cannot generate random overflow mapping: Map or Map Array is missing.");
+        return;
+    }
+    const int n = static_cast<int>(map->mapArray.size());
+    int total = static_cast<int>(map->waveDatas.size());
+    if (total == 0) total = std::max(n + 50, LevelUnlocked() + 1);
+    overflowLevelToMapId.clear();
+    const int count = total - n;
+    if (count <= 0) {
+        engine::Log::Info("No overflow needed: total planned levels do not exceed defined maps.");
+        return;
+    }
+    auto& rng = GetRuntime().Rng("levels");
+    std::vector<int> order(static_cast<std::size_t>(n));
+    auto shuffle = [&] {
+        for (int m = static_cast<int>(order.size()); m >= 2; --m) {
+            const int j = rng.Range(0, m);
+            std::swap(order[static_cast<std::size_t>(m - 1)], order[static_cast<std::size_t>(j)]);
+        }
+    };
+    std::iota(order.begin(), order.end(), 0);
+    shuffle();
+    std::size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+        if (next == order.size()) {
+            shuffle();
+            next = 0;
+        }
+        overflowLevelToMapId.push_back(order[next++]);
+    }
+    engine::Log::Info("Generated random overflow mapping of length {}. Base {} levels stay sequential.", count, n);
+}
+
+void Init::SelectLevel(int index) {
+    if (index > LevelUnlocked() || index > maxLevel) {
+        engine::Log::Info("Level is locked and cannot be selected.");
+        return;
+    }
+    SetCurrentLevelSelected(index);
+    SetCurrentMapId(DetermineMapId(index));
+    LoadGame();
+}
+
+void Init::LevelFinished() {
+    if (CurrentLevelSelected() == LevelUnlocked()) {
+        SetLevelUnlocked(CurrentLevelSelected() + 1);
+        SetCurrentLevelSelected(LevelUnlocked());
+        SetCurrentMapId(DetermineMapId(CurrentLevelSelected()));
+    }
+    PlayCoins = true;
+}
+
+const MapData* Init::GetCurrentMapData(int index) const {
+    if (!map || index < 0 || index >= static_cast<int>(map->mapArray.size())) return nullptr;
+    return &map->mapArray[static_cast<std::size_t>(index)].mapData;
+}
+
+const WaveData* Init::GetCurrentWaveData(int index) const {
+    if (!map || index < 0 || index >= static_cast<int>(map->waveDatas.size())) return nullptr;
+    return &map->waveDatas[static_cast<std::size_t>(index)];
+}
+
+Buff Init::GetCurrentMapBuff() const {
+    if (!map) return Buff{};
+    return map->mapBuffData.GetBuff(CurrentMapId());
+}
+
+void Init::LoadGame() { GetRuntime().LoadScreen(sceneMargin, fadeColor, engine::Runtime::kFadeSeconds); }
+
+void Init::LoadHomeScreen() {
+    GetRuntime().SetTimeScale(1.0f);
+    GetRuntime().LoadScreen(kHomeScreen, fadeColor, engine::Runtime::kFadeSeconds);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+// Init: the start-up object and owner of the player's place in the level sequence; it lives from the
+// start-up screen to the end of the run and is reached through Init::instance().
+#pragma once
+
+#include "engine/core/color.h"
+#include "engine/core/ref.h"
+#include "game/battle/catalogue.h"
+#include "game/battle/map.h"
+#include "game/core/singleton.h"
+
+#include <utility>
+#include <vector>
+
+namespace game {
+
+class MissionTypes;
+class DailyStreakManager;
+class ProgressionTracker;
+class DeckManager;
+
+class Init : public Singleton<Init> {
+public:
+    static Init* instance() { return Instance(); }
+
+    // Screen indices of the game: the home screen is 1; the battle screen is `sceneMargin`.
+    static constexpr int kHomeScreen = 1;
+
+    // Scene data that creation itself reads.
+    explicit Init(std::vector<int> overflowLevelToMapId = {}) : overflowLevelToMapId(std::move(overflowLevelToMapId)) {}
+
+    bool gameStarted = false;
+    engine::Color fadeColor = engine::Color::Black();
+    int maxLevel = 0;
+    bool loadingSavedGame = false;
+    bool PlayCoins = false;
+    bool PlayExp = false;
+    bool LevelUpDone = false;
+    const Map* map = nullptr;
+    const WeaponsDataAll* weaponsDataAll = nullptr;
+    const PerksDataAll* perksDataAll = nullptr;
+    engine::Ref<MissionTypes> missionManager;
+    engine::Ref<DailyStreakManager> dailyStreakManager;
+    int sceneMargin = 2;
+    engine::Ref<ProgressionTracker> progressiontracker;
+    engine::Ref<DeckManager> deckManager;
+    std::vector<int> overflowLevelToMapId;
+
+    // --- Profile properties (read with their default; written without a flush)
+    static int CurrentLevelSelected();
+    static void SetCurrentLevelSelected(int amount);
+    static int CurrentMapId();
+    static void SetCurrentMapId(int value);
+    static int LevelUnlocked();
+    static void SetLevelUnlocked(int value);
+    static int FailedOnce();
+    static void SetFailedOnce(int value);
+    static int GameSaved();
+    static void SetGameSaved(int value);
+    static bool WasGameSaved();
+    static void SetWasGameSaved(bool value);
+    static void ResetGameSave();
+
+    // first: index < LevelUnlocked (beaten); second: index <= LevelUnlocked (playable).
+    static std::pair<bool, bool> IsLevelUnlocked(int index);
+
+    void SelectLevel(int index);
+    const MapData* GetCurrentMapData() const { return GetCurrentMapData(CurrentMapId()); }
+    const MapData* GetCurrentMapData(int index) const;
+    const MapData* GetSavedMapData() const { return GetCurrentMapData(DetermineMapId(GameSaved())); }
+    const WaveData* GetCurrentWaveData() const { return GetCurrentWaveData(CurrentLevelSelected()); }
+    const WaveData* GetCurrentWaveData(int index) const;
+    const WaveData* GetSavedWaveData() const { return GetCurrentWaveData(GameSaved()); }
+    Buff GetCurrentMapBuff() const;
+    int DetermineMapId(int levelIndex) const;
+    void LevelFinished();
+    void LoadGame();
+    void LoadHomeScreen();
+
+    void InitializeNewPlayer();
+    void AddDefaultItemsToDeck();
+    void GenerateRandomOverflowMapping();
+    void LoadMapData();
+
+    void OnCreate() override;
+    void OnStart() override;
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// PoolManager: the battle screen's pools of effects, gears, motors, tokens, shots and huts, built at
+// creation in a fixed order and sizes.
+#pragma once
+
+#include "engine/core/entity.h"
+#include "game/battle/bullets.h"
+#include "game/battle/character_handler.h"
+#include "game/board/gear.h"
+#include "game/core/poolable.h"
+#include "game/core/singleton.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game {
+
+class PoolManager : public Singleton<PoolManager> {
+public:
+    // The object templates: each makes one fresh object. The defaults make bare objects that the
+    // battle's visual parts fill in as they land.
+    struct Templates {
+        std::function<engine::Entity*()> deathParticle;
+        std::function<engine::Entity*()> fireEffect;
+        std::function<engine::Entity*()> ExplosionParticle;
+        std::function<Gear*()> bowGear;
+        std::function<GearTrigger*()> gearTrigger;
+        std::function<DynamicBullet*()> dynamicBullet;
+        std::function<BulletBaseClass*()> Bullet;
+        std::function<BulletBaseClass*()> ParabolicBullet;
+        std::function<BulletBaseClass*()> ExplosiveBullet;
+        std::function<EnemySpawnerHut*()> spawnerHut;
+    };
+    static Templates DefaultTemplates();
+
+    PoolManager() : PoolManager(DefaultTemplates()) {}
+    explicit PoolManager(Templates templates) : templates_(std::move(templates)) {}
+
+    std::unique_ptr<Poolable<engine::Entity>> DeathParticlePool;
+    std::unique_ptr<Poolable<engine::Entity>> FireEffectPool;
+    std::unique_ptr<Poolable<engine::Entity>> ExplosionParticlePool;
+    std::unique_ptr<Poolable<Gear>> GenericGearPool;
+    std::unique_ptr<Poolable<GearTrigger>> GearTriggerPool;
+    std::unique_ptr<Poolable<DynamicBullet>> DynamicBulletPool;
+    std::unique_ptr<Poolable<BulletBaseClass>> BulletPool;
+    std::unique_ptr<Poolable<BulletBaseClass>> ParabolicBulletPool;
+    std::unique_ptr<Poolable<BulletBaseClass>> ExplosiveBulletPool;
+    std::unique_ptr<Poolable<EnemySpawnerHut>> HutPool;
+    // Declared for the fighters' pools, which live in CharacterHandlerPool; never filled here.
+    std::unique_ptr<Poolable<CharacterHandler>> shooterPool, archerPool, rocketLauncherPool, ZombiesPool;
+
+    void OnCreate() override;
+
+    BulletBaseClass* GetWeaponBullet(WeaponType weaponType, std::optional<glm::vec3> position,
+                                     std::optional<float> rotation, engine::Entity* parent, bool active);
+    void ReturnWeaponBullet(WeaponType weaponType, BulletBaseClass* bullet);
+    GearTrigger* GetGearTrigger(glm::vec3 position);
+    void ReturnGearTrigger(GearTrigger* trigger);
+    EnemySpawnerHut* GetSpawnerHut(glm::vec3 position);
+    void ReturnSpawnerHut(EnemySpawnerHut* hut);
+
+private:
+    Templates templates_;
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/core/save_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/host/profile_store.h"
+#include "engine/store/json_record.h"
+#include "game/core/init.h"
+
+namespace game {
+
+void SaveManager::SaveGame(const GameSaveData& data) {
+    auto& prefs = engine::Prefs();
+    prefs.SetString(SaveKey, engine::WriteRecord(data));
+    prefs.Flush();
+    Init::SetGameSaved(Init::CurrentLevelSelected());
+}
+
+bool SaveManager::HasSavedGame() { return engine::Prefs().HasKey(SaveKey); }
+
+std::optional<SaveManager::GameSaveData> SaveManager::LoadGame() {
+    auto& prefs = engine::Prefs();
+    if (!prefs.HasKey(SaveKey)) return std::nullopt;
+    const std::string text = prefs.GetString(SaveKey);
+    if (text.empty()) return std::nullopt;
+    return engine::ReadRecord<GameSaveData>(text, "the saved run");
+}
+
+std::optional<SaveManager::GameSaveData> SaveManager::LoadGameForLevel(int totalWaves) {
+    auto record = LoadGame();
+    if (!record) return std::nullopt;
+    if (record->waveIndex < 0 || record->waveIndex >= totalWaves) {
+        engine::Log::Warning("SaveManager: saved run ignored: wave index {} is not one of the level's {} waves.",
+                             record->waveIndex, totalWaves);
+        return std::nullopt;
+    }
+    return record;
+}
+
+void SaveManager::ClearSavedGame() {
+    auto& prefs = engine::Prefs();
+    prefs.DeleteKey(SaveKey);
+    Init::ResetGameSave();
+    prefs.Flush();
+}
+
+}  // namespace game

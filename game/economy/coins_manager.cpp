@@ -1,0 +1,39 @@
+#include "game/economy/coins_manager.h"
+
+#include "game/content/game_content.h"
+#include "game/core/game_manager.h"
+#include "game/economy/number_format.h"
+#include "game/retention/mission_types.h"
+
+#include <cmath>
+
+namespace game {
+
+void CoinsManager::initialize() {
+    GameManager* gm = GameManager::Instance();
+    coins = gm && gm->gamedata ? static_cast<float>(gm->gamedata->defaultCoins) : 0.0f;
+    if (!subscribed_) {
+        subscribed_ = true;
+        OnmoneyValueChanged.Subscribe(this, [this] { UpdateCoinsText(); });
+    }
+    UpdateCoinsText();
+}
+
+void CoinsManager::AddCoins(float value, bool noinvoke) {
+    coins += value;
+    MissionTypes::Invoke(MissionTypesEnum::CollectCoins, static_cast<int>(std::trunc(value)));
+    if (!noinvoke) OnmoneyValueChanged.Raise();
+}
+
+void CoinsManager::RemoveCoins(float value) {
+    if (coins < value) return;
+    coins -= value;
+    MissionTypes::Invoke(MissionTypesEnum::SpendCoins, static_cast<int>(std::trunc(value)));
+    OnmoneyValueChanged.Raise();
+}
+
+void CoinsManager::UpdateCoinsText() {
+    if (coinsText) coinsText->SetText(ToKMB(coins));
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// CoinsManager: the battle coins, a float balance that lives and dies with one battle.
+#pragma once
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "game/core/singleton.h"
+#include "game/shell/views.h"
+
+namespace game {
+
+class CoinsManager : public Singleton<CoinsManager> {
+public:
+    engine::Ref<TextView> coinsText;
+    float coins = 0.0f;
+    engine::Event<> OnmoneyValueChanged;
+
+    // Once, when the battle starts: the battle's default coins.
+    void initialize();
+    void AddCoins(float value, bool noinvoke = false);
+    void RemoveCoins(float value);
+
+private:
+    void UpdateCoinsText();
+    bool subscribed_ = false;
+};
+
+}  // namespace game

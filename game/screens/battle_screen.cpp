@@ -1,0 +1,113 @@
+#include "game/screens/screens.h"
+
+#include "game/battle/character_handler.h"
+#include "game/battle/wave_manager.h"
+#include "game/content/game_content.h"
+#include "game/core/canvas_data.h"
+#include "game/core/end_panels.h"
+#include "game/core/game_initializer.h"
+#include "game/core/game_manager.h"
+#include "game/core/pool_manager.h"
+#include "game/economy/coins_manager.h"
+#include "game/economy/ui_gear_purchase.h"
+#include "game/monetisation/revive_panel.h"
+#include "game/retention/mission_tutorials.h"
+#include "game/screens/battle_hud.h"
+#include "game/screens/view_factory.h"
+#include "game/shell/camera_controller.h"
+
+namespace game::screens {
+
+namespace {
+constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fighter's spot below the field
+
+WinPanel* BuildWinPanel(engine::Entity* canvas) {
+    engine::Entity* root = AddPanel(canvas, "WinPanel", {90, 520, 900, 880});
+    auto* panel = root->AddComponent<WinPanel>();
+    AddText(root, "Title", {40, 40, 820, 140}, "VICTORY!", Look::Title);
+    AddText(root, "CoinsLabel", {60, 220, 360, 100}, "Coins", Look::Plain);
+    panel->CoinsText = AddText(root, "Coins", {440, 220, 400, 100}, "+0", Look::Title);
+    AddText(root, "XpLabel", {60, 340, 360, 100}, "Experience", Look::Plain);
+    panel->xpText = AddText(root, "Xp", {440, 340, 400, 100}, "+0", Look::Title);
+    panel->tripleCoinsButton = AddButton(root, "DoubleCoins", {150, 500, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
+    panel->Button = AddButton(root, "Continue", {150, 680, 600, 140}, "CONTINUE", Look::Primary);
+    root->SetActive(false);
+    return panel;
+}
+
+FailPanel* BuildFailPanel(engine::Entity* canvas) {
+    engine::Entity* root = AddPanel(canvas, "FailPanel", {90, 480, 900, 960});
+    auto* panel = root->AddComponent<FailPanel>();
+    AddText(root, "Title", {40, 40, 820, 140}, "DEFEATED", Look::Title);
+    panel->WaveText = AddText(root, "Wave", {40, 190, 820, 90}, "", Look::Plain);
+    AddText(root, "CoinsLabel", {60, 300, 360, 100}, "Coins", Look::Plain);
+    panel->coinsWon = AddText(root, "Coins", {440, 300, 400, 100}, "0", Look::Title);
+    AddText(root, "XpLabel", {60, 420, 360, 100}, "Experience", Look::Plain);
+    panel->xpWon = AddText(root, "Xp", {440, 420, 400, 100}, "+0", Look::Title);
+    panel->tripleCoinsButton = AddButton(root, "DoubleCoins", {150, 560, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
+    panel->button = AddButton(root, "Home", {150, 740, 280, 140}, "HOME", Look::Primary);
+    panel->noThanksButton = AddButton(root, "NoThanks", {470, 740, 280, 140}, "NO THANKS", Look::Secondary);
+    root->SetActive(false);
+    return panel;
+}
+
+RevivePanel* BuildRevivePanel(engine::Entity* canvas) {
+    engine::Entity* root = AddPanel(canvas, "RevivePanel", {140, 600, 800, 720});
+    auto* panel = root->AddComponent<RevivePanel>();
+    AddText(root, "Title", {40, 40, 720, 120}, "REVIVE?", Look::Title);
+    panel->timerTxt = AddText(root, "Timer", {40, 180, 720, 160}, "10", Look::Title);
+    panel->reviveBtn = AddButton(root, "Revive", {100, 380, 600, 140}, "REVIVE (AD)", Look::Reward);
+    panel->noThanksButton = AddButton(root, "NoThanks", {100, 550, 600, 120}, "NO THANKS", Look::Secondary);
+    root->SetActive(false);
+    return panel;
+}
+}  // namespace
+
+void BuildBattleScreen(engine::Runtime& runtime) {
+    auto& content = runtime.Get<GameContent>();
+
+    // The session first: it must be listening before the camera reports its first placement.
+    engine::Entity* session = runtime.CreateEntity("GameManager");
+    auto* gm = session->AddComponent<GameManager>(&content.Data());
+    gm->AllWeaponData = &content.Weapons();
+    gm->perksDataAll = &content.Perks();
+    session->AddComponent<PoolManager>();
+    gm->characterHandlerPool = session->AddComponent<CharacterHandlerPool>();
+    gm->UIgearPurchase = session->AddComponent<UIGearPurchase>();
+    gm->missionTutorials = session->AddComponent<MissionTutorials>();
+    gm->gearInfoPopup = session->AddComponent<GearInfoPopup>();
+    session->AddComponent<GameInitializer>();
+    gm->gearParent = runtime.CreateEntity("GearParent");
+    gm->DynamicBtransform = runtime.CreateEntity("DynamicBullets");
+
+    engine::Entity* wavesHost = runtime.CreateEntity("WaveManager");
+    auto* waves = wavesHost->AddComponent<WaveManager>();
+    waves->standInCombat = true;
+    gm->waveManager = waves;
+
+    engine::Entity* player = runtime.CreateEntity("Player");
+    player->SetPosition(kPlayerPosition);
+    gm->playerCH = player->AddComponent<UnifiedCharacterHandler>();
+
+    gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
+    gm->cameraController = runtime.CreateEntity("Camera")->AddComponent<CameraController>();
+
+    engine::Entity* canvas = runtime.CreateEntity("BattleCanvas");
+    auto* canvasData = canvas->AddComponent<CanvasData>();
+    auto* hud = canvas->AddComponent<BattleHud>();
+    engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 200});
+    hud->waveText = AddText(top, "Wave", {40, 40, 460, 120}, "", Look::Title);
+    hud->battleCoinsText = AddText(top, "BattleCoins", {520, 40, 300, 120}, "0", Look::Title);
+    gm->coinsmanager->coinsText = hud->battleCoinsText;
+    hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
+    canvasData->WaveText = hud->waveText;
+    hud->stateText = AddText(canvas, "State", {90, 1300, 900, 100}, "", Look::Plain);
+    hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1680, 600, 170}, "START WAVE", Look::Primary);
+    waves->startWaveButton = hud->startWaveButton;
+
+    canvasData->winPanel = BuildWinPanel(canvas);
+    canvasData->failPanel = BuildFailPanel(canvas);
+    canvasData->revivePanel = BuildRevivePanel(canvas);
+}
+
+}  // namespace game::screens

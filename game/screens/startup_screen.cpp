@@ -1,0 +1,40 @@
+#include "game/screens/screens.h"
+
+#include "game/core/init.h"
+#include "game/economy/coin_manager_global.h"
+#include "game/monetisation/ads_manager.h"
+#include "game/monetisation/progression_tracker.h"
+#include "game/progression/deck_manager.h"
+#include "game/progression/xp_manager.h"
+#include "game/retention/daily_streak_manager.h"
+#include "game/retention/mission_types.h"
+#include "game/shell/audio_manager.h"
+
+namespace game::screens {
+
+namespace {
+// Levels past the three maps: each block of three plays every map once, in a varied order.
+const std::vector<int> kOverflowLevelToMapId = {1, 2, 0, 2, 0, 1, 0, 2, 1, 1, 0, 2};
+}  // namespace
+
+// Everything on this screen lives for the whole run.
+void BuildStartupScreen(engine::Runtime& runtime) {
+    engine::Entity* root = runtime.CreateEntity("Game");
+    root->KeepAcrossScreens();
+    auto* missions = root->AddComponent<MissionTypes>();
+    auto* streak = root->AddComponent<DailyStreakManager>();
+    auto* tracker = root->AddComponent<ProgressionTracker>();
+    auto* deck = root->AddComponent<DeckManager>();
+    root->AddComponent<AdsManager>();
+    root->AddComponent<CoinManagerGlobal>();
+    root->AddComponent<XPManager>();
+    root->AddComponent<AudioManager>();
+    auto* init = root->AddComponent<Init>(kOverflowLevelToMapId);
+    init->sceneMargin = kBattleScreen;
+    init->missionManager = missions;
+    init->dailyStreakManager = streak;
+    init->progressiontracker = tracker;
+    init->deckManager = deck;
+}
+
+}  // namespace game::screens

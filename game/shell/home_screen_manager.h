@@ -1,0 +1,39 @@
+// HomeScreenManager: the home screen's start sequence (current level, the saved run's question, the
+// last battle's effects, the home coin offer) and its way into the next battle.
+#pragma once
+
+#include "engine/core/entity.h"
+#include "engine/core/ref.h"
+#include "game/core/game_save_popup.h"
+#include "game/shell/views.h"
+
+namespace game {
+
+class HomeScreenManager : public engine::Component {
+public:
+    engine::Ref<TextView> levelText;    // "Level 3"
+    engine::Ref<TextView> mapNameText;
+    engine::Ref<TextView> coinsText;
+    engine::Ref<ButtonView> playButton;
+    engine::Ref<GameSavePopup> savePopup;
+    engine::Ref<engine::Entity> homeCoinOfferRoot;
+    engine::Ref<ButtonView> homeCoinOfferButton;
+    engine::Ref<ButtonView> homeCoinCancelButton;
+    engine::Ref<TextView> coinsFromLvlLabel;
+    int pendingHomeCoinOffer = 0;
+    int coinBurstsPlayed = 0;
+    int experienceBurstsPlayed = 0;
+
+    void OnStart() override;
+
+    void StartBattle();
+    void LoadGame();
+    void RejectGameLoad();
+    void UpdateLevelContainer();
+    void SetupHomeCoinOffer();
+
+private:
+    void RefreshCoins();
+};
+
+}  // namespace game

@@ -1,0 +1,105 @@
+// Shared test fixture: a fresh runtime per test on its own data folder, with scripted ads and
+// recording analytics and haptics, and helpers to run the real screens headless.
+#pragma once
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/host/profile_store.h"
+#include "engine/services/scripted_ad_service.h"
+#include "game/content/game_content.h"
+#include "game/core/game_services.h"
+#include "game/game.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game::testing {
+
+inline std::filesystem::path SourceData() {
+    const char* env = std::getenv("COG_SOURCE_DIR");
+    return std::filesystem::path(env && *env ? env : COG_SOURCE_DIR) / "data";
+}
+
+class TempDir {
+public:
+    TempDir() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("cogstorm-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::SetConsoleEnabled(false); }
+    void TearDown() override {
+        runtime.reset();
+        engine::Log::SetConsoleEnabled(true);
+    }
+
+    // A fresh runtime on this test's data folder, with scripted services; the game is not installed.
+    engine::Runtime& StartRuntime(std::uint64_t seed = 7) {
+        runtime.reset();
+        runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{true, dataDir.Path().string(), seed});
+        auto& services = runtime->Get<GameServices>();
+        auto scripted = std::make_unique<engine::ScriptedAdService>(runtime->Queue());
+        ads = scripted.get();
+        services.SetAds(std::move(scripted));
+        auto recording = std::make_unique<engine::RecordingAnalytics>();
+        analytics = recording.get();
+        services.SetAnalytics(std::move(recording));
+        auto haptic = std::make_unique<engine::RecordingHaptics>();
+        haptics = haptic.get();
+        services.SetHaptics(std::move(haptic));
+        services.Settings().Set(engine::Settings::AdAppKeyName, "test-app-key");
+        return *runtime;
+    }
+
+    // The real content and screens; the start-up screen is built, no frame has run.
+    void StartGame() {
+        StartRuntime();
+        ASSERT_TRUE(InstallGame(*runtime, GameOptions{SourceData().string()}));
+    }
+
+    engine::KeyValueStore& Prefs() { return runtime->Get<engine::ProfileStore>().Store(); }
+
+    // Runs frames until `done` holds; false when it did not within `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            runtime->Tick();
+        }
+        return done();
+    }
+    bool RunUntilScreen(int screen, int maxFrames = 200) {
+        return RunUntil([&] { return runtime->CurrentScreen() == screen && !runtime->ScreenChangePending(); },
+                        maxFrames);
+    }
+
+    TempDir dataDir;
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::ScriptedAdService* ads = nullptr;
+    engine::RecordingAnalytics* analytics = nullptr;
+    engine::RecordingHaptics* haptics = nullptr;
+};
+
+}  // namespace game::testing
