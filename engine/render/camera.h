@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RenderSystem;
+
 class Camera : public Component {
   public:
     float orthographicSize = 5.0f;  // half the visible height in world units
@@ -34,6 +36,9 @@ class Camera : public Component {
   protected:
     void AttachInstance() override;
     void DetachInstance() override;
+
+  private:
+    RenderSystem* system_ = nullptr;  // the module outlives every component
 };
 
 }  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/physics/contact_tracker.h"
+
+#include "engine/core/entity.h"
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+std::uint64_t ContactTracker::Key(const Collider& x, const Collider& y) {
+    std::uint32_t lo = x.Id(), hi = y.Id();
+    if (lo > hi) std::swap(lo, hi);
+    return (std::uint64_t{lo} << 32) | hi;
+}
+
+void ContactTracker::Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point, glm::vec2 normal) {
+    const bool swapped = x.Id() > y.Id();
+    Pair p;
+    p.key = Key(x, y);
+    p.a = swapped ? &y : &x;
+    p.b = swapped ? &x : &y;
+    p.trigger = trigger;
+    p.native = native;
+    p.point = point;
+    p.normal = swapped ? -normal : normal;
+    found_.push_back(p);
+}
+
+ContactTracker::Pair* ContactTracker::Find(std::uint64_t key) {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return (it != pairs_.end() && it->key == key) ? &*it : nullptr;
+}
+
+bool ContactTracker::Touching(const Collider& x, const Collider& y) const {
+    const std::uint64_t key = Key(x, y);
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key;
+}
+
+// ---------------------------------------------------------------------------------------------- commit
+
+void ContactTracker::Commit(float dt) {
+    // Box2D's own report of a pair wins over our pass's (it carries the solver's manifold).
+    std::sort(found_.begin(), found_.end(), [](const Pair& l, const Pair& r) {
+        return l.key != r.key ? l.key < r.key : (l.native && !r.native);
+    });
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const Pair& l, const Pair& r) { return l.key == r.key; }),
+                 found_.end());
+
+    next_.clear();
+    events_.clear();
+    std::size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < found_.size()) {
+        if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
+            events_.push_back({Kind::Exit, pairs_[i]});
+            ++i;
+        } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
+            next_.push_back(found_[j]);
+            events_.push_back({Kind::Enter, found_[j]});
+            events_.push_back({Kind::Stay, found_[j]});
+            ++j;
+        } else {
+            Pair p = found_[j];
+            p.enteredA = pairs_[i].enteredA;
+            p.enteredB = pairs_[i].enteredB;
+            next_.push_back(p);
+            events_.push_back({Kind::Stay, p});
+            ++i;
+            ++j;
+        }
+    }
+    pairs_.swap(next_);
+
+    // Callbacks may end pairs (EndPairsOf) but never add any, so events_ is stable while we walk it.
+    for (const PendingEvent& e : events_) {
+        if (e.kind == Kind::Exit) DeliverExit(e.pair);
+    }
+    for (const PendingEvent& e : events_) {
+        if (e.kind == Kind::Enter) DeliverEnterOrStay(Kind::Enter, e.pair.key, dt);
+    }
+    for (const PendingEvent& e : events_) {
+        if (e.kind == Kind::Stay) DeliverEnterOrStay(Kind::Stay, e.pair.key, dt);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------- ending
+
+void ContactTracker::EndPairsOf(const Collider& collider) {
+    EndPairsWhere([&](const Pair& p) { return p.a == &collider || p.b == &collider; });
+}
+
+void ContactTracker::EndPair(const Collider& x, const Collider& y) {
+    const std::uint64_t key = Key(x, y);
+    EndPairsWhere([key](const Pair& p) { return p.key == key; });
+}
+
+// ---------------------------------------------------------------------------------------------- delivery
+
+void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {
+    // Looked up again before each side: a callback on the first side may have ended the pair.
+    for (bool toA : {true, false}) {
+        Pair* p = Find(key);
+        if (!p) return;
+        bool& entered = toA ? p->enteredA : p->enteredB;
+        if (kind == Kind::Enter) {
+            entered = true;
+        } else if (!entered) {
+            continue;
+        }
+        const Pair copy = *p;
+        DeliverSide(kind, copy, toA, dt, true);
+    }
+}
+
+void ContactTracker::DeliverExit(const Pair& pair) {
+    if (pair.enteredA) DeliverSide(Kind::Exit, pair, true, 0.0f, false);
+    if (pair.enteredB) DeliverSide(Kind::Exit, pair, false, 0.0f, false);
+}
+
+void ContactTracker::DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair) {
+    Collider& self = toA ? *pair.a : *pair.b;
+    Collider& other = toA ? *pair.b : *pair.a;
+    const ContactPoint2D contact{pair.point, toA ? -pair.normal : pair.normal};
+    const Entity& entity = self.GetEntity();
+    // By index: a callback may add components to this entity.
+    for (std::size_t i = 0; i < entity.Components().size(); ++i) {
+        Component* c = entity.Components()[i].get();
+        if (c->IsDestroying()) continue;
+        current_ = contact;  // nested deliveries overwrite it
+        if (pair.trigger) {
+            switch (kind) {
+                case Kind::Enter: c->OnTriggerEnter(other); break;
+                case Kind::Stay: c->OnTriggerStay(other, dt); break;
+                case Kind::Exit: c->OnTriggerExit(other); break;
+            }
+        } else {
+            switch (kind) {
+                case Kind::Enter: c->OnCollisionEnter(other); break;
+                case Kind::Stay: c->OnCollisionStay(other, dt); break;
+                case Kind::Exit: c->OnCollisionExit(other); break;
+            }
+        }
+        if (watchPair && !Find(pair.key)) return;
+    }
+}
+
+}  // namespace engine

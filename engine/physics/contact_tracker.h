@@ -1,0 +1,83 @@
+// ContactTracker: which collider pairs touch, the enter/stay/exit difference from one physics step to
+// the next, and the delivery of those callbacks to the components of both entities, safe against
+// callbacks that switch colliders off, deactivate or destroy objects.
+#pragma once
+
+#include "engine/physics/physics_types.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+
+class ContactTracker {
+public:
+    struct Pair {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;  // the lower id
+        Collider* b = nullptr;
+        bool trigger = false;
+        bool native = false;    // found by Box2D (a dynamic body takes part) rather than by our own pass
+        bool enteredA = false;  // enter delivered to a's side, so it is owed an exit
+        bool enteredB = false;
+        glm::vec2 point{0.0f};
+        glm::vec2 normal{0.0f};  // from a towards b
+    };
+
+    static std::uint64_t Key(const Collider& x, const Collider& y);
+
+    // --- Filled during a step
+    void BeginStep() { found_.clear(); }
+    // `normal` points from x towards y; both only matter for solid pairs.
+    void Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point, glm::vec2 normal);
+    // Diffs this step's pairs against the last step's and delivers exits, then enters, then stays.
+    void Commit(float dt);
+
+    // --- Ending overlaps at once (collider or body switched off, pair ignored): exits now.
+    void EndPairsOf(const Collider& collider);
+    void EndPair(const Collider& x, const Collider& y);
+    // Re-scans after every exit, since the exit's callbacks may end other pairs themselves.
+    template <class Pred>
+    void EndPairsWhere(Pred pred) {
+        for (;;) {
+            auto it = std::find_if(pairs_.begin(), pairs_.end(), pred);
+            if (it == pairs_.end()) return;
+            const Pair ended = *it;
+            pairs_.erase(it);
+            DeliverExit(ended);
+        }
+    }
+
+    bool Touching(const Collider& x, const Collider& y) const;
+    // The pairs of the last step (sorted by key); our own pass re-tests the non-native ones.
+    const std::vector<Pair>& Pairs() const { return pairs_; }
+    std::size_t Count() const { return pairs_.size(); }
+
+    // The contact of the collision callback being delivered.
+    const ContactPoint2D& CurrentContact() const { return current_; }
+
+private:
+    enum class Kind { Enter, Stay, Exit };
+    struct PendingEvent {
+        Kind kind;
+        Pair pair;  // exits carry the ended pair; the others look theirs up again when delivered
+    };
+
+    Pair* Find(std::uint64_t key);
+    void DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt);
+    void DeliverExit(const Pair& pair);
+    // Calls the hook on every live component of self's entity; stops early when `key` is given and the
+    // pair has ended meanwhile.
+    void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
+
+    std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
+    std::vector<Pair> found_;
+    std::vector<Pair> next_;
+    std::vector<PendingEvent> events_;
+    ContactPoint2D current_;
+};
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+// PhysicsWorld: the runtime's 2D physics module: a Box2D world stepped on fixed game time, the layer
+// collision matrix, per-pair contact switches, contact callbacks and point, ray and circle queries.
+#pragma once
+
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/rigid_body_2d.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <vector>
+
+class b2World;
+class b2Body;
+
+namespace engine {
+
+// Which body pairs meet. Box2D only makes contacts where a dynamic body takes part; those pairs are
+// Box2D's. Kinematic bodies stay true kinematic bodies (infinite mass against dynamic ones), and the
+// pairs Box2D leaves out (kinematic with kinematic, kinematic with static) are found by our own pass
+// over the broad phase after each step. Two static bodies never meet: a collider that code moves
+// around should have a kinematic RigidBody2D.
+//
+// Callbacks are gathered at the end of a step, from where everything stands after it, and delivered to
+// every component of both entities: exits, then enters, then stays (a pair that enters also stays in
+// the same step). Switching a collider or body off, deactivating or destroying its entity, and
+// IgnoreCollision end the overlaps at once with exit callbacks; whatever already overlaps when a
+// collider comes in raises enter at the next step.
+class PhysicsWorld : public Module {
+public:
+    static constexpr int kQueryBufferSize = 32;
+    using QueryBuffer = std::array<Collider*, kQueryBufferSize>;
+
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld() override;
+
+    // --- World settings
+    glm::vec2 Gravity() const;
+    void SetGravity(glm::vec2 gravity);  // zero by default: the battlefield is seen from above
+    void SetSolverIterations(int velocityIterations, int positionIterations);
+
+    // --- Layers: every pair of layers collides unless switched off.
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool LayersCollide(int layerA, int layerB) const;
+    LayerMask CollisionMask(int layer) const;
+
+    // --- Per pair
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool IsCollisionIgnored(const Collider& a, const Collider& b) const;
+    // Whether the layers and the per-pair switch let the two meet (body types aside).
+    bool ShouldCollide(const Collider& a, const Collider& b) const;
+
+    // --- Queries, against where the last step (or the colliders' coming in) put everything. None allocates.
+    Collider* OverlapPoint(glm::vec2 point, LayerMask mask = kAllLayers,
+                           QueryTriggers triggers = QueryTriggers::Include) const;
+    int OverlapPointAll(glm::vec2 point, std::span<Collider*> results, LayerMask mask = kAllLayers,
+                        QueryTriggers triggers = QueryTriggers::Include) const;
+    // Writes at most results.size() colliders and returns how many it wrote.
+    int OverlapCircle(glm::vec2 center, float radius, std::span<Collider*> results, LayerMask mask = kAllLayers,
+                      QueryTriggers triggers = QueryTriggers::Include) const;
+    // The closest hit along the ray. A ray starting inside a collider hits it at distance 0; a zero
+    // direction probes the origin point.
+    RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction,
+                         float distance = std::numeric_limits<float>::infinity(), LayerMask mask = kAllLayers,
+                         QueryTriggers triggers = QueryTriggers::Include) const;
+
+    // Puts every body and collider where its entity is now, as a jump (no velocity). Steps do this on
+    // their own; call it before querying a world that code rearranged while the game is paused.
+    void SyncTransforms();
+
+    // --- Callbacks
+    // Inside OnCollisionEnter/Stay: where and along which normal the bodies touch.
+    const ContactPoint2D& CurrentContact() const { return contacts_.CurrentContact(); }
+    std::size_t TouchingPairCount() const { return contacts_.Count(); }
+    bool AreTouching(const Collider& a, const Collider& b) const { return contacts_.Touching(a, b); }
+
+    // --- Introspection
+    std::uint64_t StepCount() const { return stepCount_; }
+    std::size_t BodyCount() const { return bodies_.size(); }
+    std::size_t ColliderCount() const { return colliders_.size(); }
+    b2World& Raw() { return *world_; }  // debug drawing and benchmarks
+
+    // --- Module
+    void OnFrameBegin() override;
+    void OnFixedStep(float dt) override;
+
+private:
+    friend class Collider;
+    friend class RigidBody2D;
+    class Filter;
+
+    // Registration, from the components' attach and detach.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(RigidBody2D& body);
+    void Unregister(RigidBody2D& body);
+
+    // Colliders in the world.
+    void Bind(Collider& collider);           // creates the fixture on its carrier
+    void Unbind(Collider& collider);         // removes it (overlaps end first)
+    void Rebind(Collider& collider);         // the carrier may have changed
+    void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
+    RigidBody2D* FindCarrier(const Collider& collider) const;
+    ColliderGeometry ComputeGeometry(const Collider& collider) const;
+    bool RefreshGeometry(Collider& collider);  // in place; true when it changed
+    void Refilter(Collider& collider);
+    void EndOverlaps(RigidBody2D& body);
+
+    // The step, in order.
+    void SyncColliders();
+    void SyncBodies(float dt, float fraction, bool jump);
+    void WriteBackBodies(float dt);
+    void GatherContacts();
+    void GatherOwnPairs();
+
+    Runtime& runtime_;
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<b2World> world_;
+    std::array<LayerMask, kLayerCount> matrix_{};
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody2D*> bodies_;
+    ContactTracker contacts_;
+    std::uint32_t nextColliderId_ = 1;
+    std::uint64_t stepCount_ = 0;
+    int stepsThisFrame_ = 0;
+    int velocityIterations_ = 8;
+    int positionIterations_ = 3;
+};
+
+}  // namespace engine
