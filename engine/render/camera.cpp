@@ -17,16 +17,16 @@ Camera* Camera::Main() {
 }
 
 void Camera::AttachInstance() {
-    GetRuntime().Get<RenderSystem>().RegisterCamera(this);
+    system_ = &GetRuntime().Get<RenderSystem>();
+    system_->RegisterCamera(this);
 }
 
 void Camera::DetachInstance() {
     if (auto* system = GetRuntime().Find<RenderSystem>()) system->UnregisterCamera(this);
+    system_ = nullptr;
 }
 
-RectF Camera::ViewportRect() const {
-    return GetRuntime().Get<RenderSystem>().Viewport();
-}
+RectF Camera::ViewportRect() const { return system_ ? system_->Viewport() : RectF{}; }
 
 float Camera::PixelsPerUnit() const {
     const float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
