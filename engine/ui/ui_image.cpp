@@ -68,7 +68,7 @@ void UiImage::Draw(const UiDrawContext& context, const UiLayout& layout) {
     const float radius = cornerRadius * scale;
 
     // Straight rectangles go through the plain calls: exact, and the greyscale material applies.
-    if (radius <= 0.0f && rotation == 0.0f && fillMethod != FillMethod::Radial) {
+    if (radius <= 0.0f && rotation == 0.0f && (fillMethod != FillMethod::Radial || !filled)) {
         RectF dst = box;
         RectF part = src;
         if (filled) CropStraight(fillMethod, fillOrigin, amount, dst, part);

@@ -10,7 +10,6 @@ namespace engine::UiShapes {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr int kCornerSegments = 8;
 
 float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -108,9 +107,11 @@ void RectOutline(RectF box, float radius, std::vector<glm::vec2>& out) {
                                   {x0 + radius, y0 + radius},
                                   {x0 + radius, y1 - radius},
                                   {x1 - radius, y1 - radius}};
+    // About one segment per 3 pixels of arc radius: smooth at any size without wasting triangles.
+    const int segments = std::clamp(static_cast<int>(std::ceil(radius / 3.0f)), 3, 16);
     for (int corner = 0; corner < 4; ++corner) {
-        for (int s = 0; s <= kCornerSegments; ++s) {
-            const float a = 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(s) / kCornerSegments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(s) / static_cast<float>(segments);
             out.push_back(centres[corner] + Direction(a) * radius);
         }
     }
