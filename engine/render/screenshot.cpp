@@ -1,6 +1,9 @@
 #include "engine/render/screenshot.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -40,6 +43,16 @@ bool SaveScreenshot(Renderer& renderer, const std::string& path) {
         return false;
     }
     return SavePng(pixels, width, height, path);
+}
+
+bool RunFramesAndSaveScreenshot(Runtime& runtime, int frames, const std::string& path, glm::ivec2 size) {
+    auto software = SdlRenderer::Software(size.x, size.y);
+    if (!software) return false;
+    RenderSystem& system = runtime.Get<RenderSystem>();
+    system.SetRenderer(std::move(software));
+    for (int i = 0; i < frames && !runtime.QuitRequested(); ++i) runtime.Tick();
+    system.Draw();
+    return SaveScreenshot(system.GetRenderer(), path);
 }
 
 }  // namespace engine

@@ -215,6 +215,20 @@ TEST(SoftwareScreen, TestScreenDrawsEverythingAndSavesAPng) {
     SDL_FreeSurface(back);
 }
 
+TEST(Screenshot, HeadlessRunDrawsTheScreenInSoftware) {
+    Runtime rt;
+    rt.AddScreen("test", [](Runtime& r) { testscreen::Build(r); });
+    rt.StartScreen(0);
+    const std::string path = (std::filesystem::temp_directory_path() / "cogstorm_headless_shot.png").string();
+    ASSERT_TRUE(RunFramesAndSaveScreenshot(rt, 3, path, {270, 480}));
+    EXPECT_EQ(rt.GetTime().frameCount, 3u);
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->w, 270);
+    SDL_FreeSurface(back);
+    std::filesystem::remove(path);
+}
+
 TEST(Screenshot, NullRendererHasNoPicture) {
     Log::SetConsoleEnabled(false);
     LogCapture log;
