@@ -1,0 +1,184 @@
+// The start-up object: first run and returning player, new-player seeding, levels and maps.
+#include "game/battle/catalogue.h"
+#include "game/core/init.h"
+#include "game/screens/screens.h"
+#include "tests/game/game_test_support.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace game {
+namespace {
+
+using testing::GameTest;
+
+class InitTest : public GameTest {
+protected:
+    // An Init on a bare runtime with a catalogue of `maps` maps and `levels` wave lists.
+    Init* MakeInit(int maps, int levels, std::vector<int> overflow = {}) {
+        StartRuntime();
+        catalogue = Map{};
+        for (int i = 0; i < maps; ++i) {
+            MapArray entry;
+            entry.mapName = "map" + std::to_string(i);
+            entry.mapIndex = i;
+            catalogue.mapArray.push_back(entry);
+        }
+        catalogue.waveDatas.resize(static_cast<std::size_t>(levels));
+        Init* init = runtime->CreateEntity("Init")->AddComponent<Init>(std::move(overflow));
+        init->map = &catalogue;
+        return init;
+    }
+    Map catalogue;
+};
+
+TEST_F(InitTest, FirstRunOpensTheBattleAndSeedsTheProfileOnce) {
+    engine::LogCapture log;
+    StartGame();
+    std::vector<int> loaded;
+    runtime->OnScreenLoaded.Subscribe([&](int s) { loaded.push_back(s); });
+    runtime->Tick();  // Init's first frame
+    EXPECT_EQ(Prefs().GetInt("NewPlayer", 0), 1);
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    EXPECT_EQ(loaded, (std::vector<int>{screens::kBattleScreen}));
+
+    // The default weapons of tier Normal in list order, then the default perks, up to six items.
+    for (WeaponType t : {WeaponType::Bullet, WeaponType::Arrow, WeaponType::Knife, WeaponType::Stone}) {
+        EXPECT_TRUE(WeaponsDataAll::IsWeaponUnlocked(t));
+        EXPECT_TRUE(WeaponsDataAll::IsAddedToDeck(t)) << kWeaponTypeNames.Name(t);
+    }
+    EXPECT_TRUE(WeaponsDataAll::IsWeaponUnlocked(WeaponType::Boomerang));
+    EXPECT_FALSE(WeaponsDataAll::IsAddedToDeck(WeaponType::Boomerang)) << "a Mid weapon is never a default deck item";
+    EXPECT_TRUE(PerksDataAll::IsAddedToDeck(PerkType::Health));
+    EXPECT_TRUE(PerksDataAll::IsAddedToDeck(PerkType::Coins));
+    EXPECT_TRUE(PerksDataAll::IsPerkUnlocked(PerkType::Armor));
+    EXPECT_FALSE(PerksDataAll::IsAddedToDeck(PerkType::Armor)) << "the deck was full";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Added 6 default items to deck (max: 6)."));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Map data loaded successfully."));
+
+    // The seeding does not run again: a deck change made since survives the next start.
+    WeaponsDataAll::RemoveFromDeck(WeaponType::Bullet);
+    runtime.reset();
+    StartGame();
+    loaded.clear();
+    runtime->OnScreenLoaded.Subscribe([&](int s) { loaded.push_back(s); });
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    EXPECT_EQ(loaded, (std::vector<int>{screens::kHomeScreen}));
+    EXPECT_FALSE(WeaponsDataAll::IsAddedToDeck(WeaponType::Bullet));
+}
+
+TEST_F(InitTest, StartUpObjectSurvivesScreenChanges) {
+    StartGame();
+    Init* init = Init::instance();
+    ASSERT_NE(init, nullptr);
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    EXPECT_EQ(Init::instance(), init);
+    EXPECT_TRUE(init->gameStarted);
+    EXPECT_GE(init->maxLevel, 11) << "the catalogue's levels bound the selection";
+}
+
+TEST_F(InitTest, DetermineMapIdUsesMapsInOrderThenTheOverflowListThenRepeats) {
+    struct Case {
+        int maps;
+        std::vector<int> overflow;
+        int level, mapId;
+    };
+    const Case cases[] = {
+        {5, {}, 0, 0},       {5, {}, 4, 4},        {5, {}, 7, 2},  {5, {}, 12, 2},
+        {5, {3, 9}, 5, 3},   {5, {3, 9}, 6, 4},    // 9 clamped to the last map
+        {5, {3, 9}, 7, 2},   {5, {-4}, 5, 0},      // past the list the maps repeat; negatives clamp
+        {0, {}, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.maps << " maps, level " << c.level);
+        Init* init = MakeInit(c.maps, 10, c.overflow);
+        EXPECT_EQ(init->DetermineMapId(c.level), c.mapId);
+    }
+    Init* init = MakeInit(3, 10);
+    init->map = nullptr;
+    EXPECT_EQ(init->DetermineMapId(2), 0) << "no catalogue";
+    const Buff buff = init->GetCurrentMapBuff();
+    EXPECT_EQ(buff.Health, 100.0f);
+    EXPECT_EQ(buff.Attack, 100.0f);
+}
+
+TEST_F(InitTest, RandomOverflowMappingUsesEveryMapOncePerBlock) {
+    engine::LogCapture log;
+    Init* init = MakeInit(4, 10, {7, 7});
+    init->GenerateRandomOverflowMapping();
+    ASSERT_EQ(init->overflowLevelToMapId.size(), 6u);
+    std::vector<int> block(init->overflowLevelToMapId.begin(), init->overflowLevelToMapId.begin() + 4);
+    std::sort(block.begin(), block.end());
+    EXPECT_EQ(block, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_NE(init->overflowLevelToMapId[4], init->overflowLevelToMapId[5]);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "Generated random overflow mapping of length 6. Base 4 levels stay sequential."));
+
+    init = MakeInit(4, 3);
+    init->GenerateRandomOverflowMapping();
+    EXPECT_TRUE(init->overflowLevelToMapId.empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
+                             "No overflow needed: total planned levels do not exceed defined maps."));
+    init->map = nullptr;
+    init->GenerateRandomOverflowMapping();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Cannot generate random overflow mapping: Map or Map Array is missing."));
+}
+
+TEST_F(InitTest, LevelFinishedMovesOnOnlyFromTheFrontier) {
+    struct Case {
+        int selected, unlocked, selectedAfter, unlockedAfter;
+    };
+    const Case cases[] = {{3, 3, 4, 4}, {1, 3, 1, 3}, {0, 0, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "selected " << c.selected << " unlocked " << c.unlocked);
+        Init* init = MakeInit(3, 12);
+        Init::SetCurrentLevelSelected(c.selected);
+        Init::SetLevelUnlocked(c.unlocked);
+        init->LevelFinished();
+        EXPECT_EQ(Init::CurrentLevelSelected(), c.selectedAfter);
+        EXPECT_EQ(Init::LevelUnlocked(), c.unlockedAfter);
+        if (c.selectedAfter != c.selected) {
+            EXPECT_EQ(Init::CurrentMapId(), init->DetermineMapId(c.selectedAfter));
+        }
+        EXPECT_TRUE(init->PlayCoins);
+    }
+}
+
+TEST_F(InitTest, SelectingALockedLevelKeepsTheSelection) {
+    engine::LogCapture log;
+    StartGame();
+    Prefs().SetInt("NewPlayer", 1);
+    Init::SetLevelUnlocked(5);
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    Init* init = Init::instance();
+    init->SelectLevel(6);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Level is locked and cannot be selected."));
+    EXPECT_EQ(Init::CurrentLevelSelected(), 0);
+    EXPECT_FALSE(runtime->ScreenChangePending());
+
+    init->SelectLevel(5);  // beyond the three screens, but unlocked and in the catalogue
+    EXPECT_EQ(Init::CurrentLevelSelected(), 5);
+    EXPECT_EQ(Init::CurrentMapId(), init->DetermineMapId(5));
+    EXPECT_EQ(runtime->PendingScreen(), screens::kBattleScreen);
+
+    const auto [beaten, playable] = Init::IsLevelUnlocked(5);
+    EXPECT_FALSE(beaten);
+    EXPECT_TRUE(playable);
+}
+
+TEST_F(InitTest, LookupsOutsideTheCatalogueGiveNothing) {
+    Init* init = MakeInit(2, 3);
+    EXPECT_NE(init->GetCurrentWaveData(2), nullptr);
+    EXPECT_EQ(init->GetCurrentWaveData(3), nullptr);
+    EXPECT_EQ(init->GetCurrentWaveData(-1), nullptr);
+    EXPECT_EQ(init->GetCurrentMapData(2), nullptr);
+    EXPECT_EQ(init->GetSavedWaveData(), nullptr) << "no saved run: GameSaved is -1";
+    catalogue.mapBuffData.buffs = {{100, 100}, {120, 130}};
+    Init::SetCurrentMapId(7);
+    EXPECT_EQ(init->GetCurrentMapBuff().Attack, 130.0f) << "clamped to the last buff";
+}
+
+}  // namespace
+}  // namespace game
