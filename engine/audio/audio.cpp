@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 namespace {
@@ -93,7 +95,9 @@ void Audio::StopMusic() {
     backend_->StopMusic();
 }
 
-void Audio::SetSfxVolume(float volume) { sfxVolume_ = Clamp01(volume); }
+void Audio::SetSfxVolume(float volume) {
+    sfxVolume_ = Clamp01(volume);
+}
 
 void Audio::SetMusicVolume(float volume) {
     volume = Clamp01(volume);

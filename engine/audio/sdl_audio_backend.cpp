@@ -15,7 +15,9 @@ constexpr int kMusicChannel = 0;
 constexpr int kDeviceFrequency = 44100;
 constexpr int kDeviceBufferFrames = 1024;  // about 23 ms: short enough for taps to feel immediate
 
-int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
@@ -107,9 +109,13 @@ void SdlAudioBackend::PlayMusic(std::string_view clip, bool loop, float volume) 
     if (paused_) Mix_Pause(kMusicChannel);
 }
 
-void SdlAudioBackend::StopMusic() { Mix_HaltChannel(kMusicChannel); }
+void SdlAudioBackend::StopMusic() {
+    Mix_HaltChannel(kMusicChannel);
+}
 
-void SdlAudioBackend::SetMusicVolume(float volume) { Mix_Volume(kMusicChannel, MixVolume(volume)); }
+void SdlAudioBackend::SetMusicVolume(float volume) {
+    Mix_Volume(kMusicChannel, MixVolume(volume));
+}
 
 void SdlAudioBackend::SetPaused(bool paused) {
     paused_ = paused;

@@ -37,7 +37,8 @@ Tone Sweep(Wave wave, float start, float length, float fromHz, float toHz, float
     return t;
 }
 
-Tone NoiseBurst(float start, float length, float fromHz, float toHz, float volume, float lowpassHz, Envelope env) {
+Tone NoiseBurst(float start, float length, float fromHz, float toHz, float volume, float lowpassHz,
+                Envelope env) {
     Tone t = Sweep(Wave::Noise, start, length, fromHz, toHz, volume, env);
     t.lowpassHz = lowpassHz;
     return t;
@@ -51,7 +52,7 @@ AudioClip Click(Synth& s) {
 }
 
 AudioClip Coin(Synth& s) {
-    Tone a = Note(Wave::Square, 0.0f, 0.07f, 83, 0.3f);  // B5
+    Tone a = Note(Wave::Square, 0.0f, 0.07f, 83, 0.3f);                                 // B5
     Tone b = Note(Wave::Square, 0.06f, 0.22f, 88, 0.3f, {0.002f, 0.05f, 0.6f, 0.12f});  // E6
     a.duty = b.duty = 0.25f;
     const Tone tones[] = {a, b};
@@ -70,7 +71,8 @@ AudioClip Upgrade(Synth& s) {
     const int notes[] = {72, 76, 79, 84};  // C E G C
     std::vector<Tone> tones;
     for (int i = 0; i < 4; ++i) {
-        tones.push_back(Note(Wave::Triangle, 0.07f * static_cast<float>(i), i == 3 ? 0.25f : 0.09f, notes[i], 0.45f));
+        tones.push_back(
+            Note(Wave::Triangle, 0.07f * static_cast<float>(i), i == 3 ? 0.25f : 0.09f, notes[i], 0.45f));
     }
     return s.Render(std::string(sounds::kUpgrade), tones);
 }
@@ -125,7 +127,7 @@ AudioClip Explosion(Synth& s) {
 }
 
 AudioClip WaveHorn(Synth& s) {
-    Tone a = Note(Wave::Square, 0, 0.2f, 57, 0.25f, kHeld);  // A3
+    Tone a = Note(Wave::Square, 0, 0.2f, 57, 0.25f, kHeld);      // A3
     Tone b = Note(Wave::Square, 0.18f, 0.5f, 64, 0.25f, kHeld);  // E4
     a.lowpassHz = b.lowpassHz = 1500.0f;
     const Tone tones[] = {a, b, Note(Wave::Triangle, 0.18f, 0.5f, 52, 0.3f, kHeld)};
@@ -162,7 +164,8 @@ AudioClip Crumble(Synth& s) {
                             Sweep(Wave::Sine, 0, 0.5f, 90, 30, 0.6f, {0.002f, 0.1f, 0.5f, 0.25f})};
     // Falling debris: short knocks scattered over the rumble.
     for (int i = 0; i < 5; ++i) {
-        tones.push_back(NoiseBurst(0.15f + 0.13f * static_cast<float>(i), 0.05f, 4000, 2000, 0.25f, 0, kStrike));
+        tones.push_back(
+            NoiseBurst(0.15f + 0.13f * static_cast<float>(i), 0.05f, 4000, 2000, 0.25f, 0, kStrike));
     }
     return s.Render(std::string(sounds::kCrumble), tones);
 }
@@ -170,7 +173,7 @@ AudioClip Crumble(Synth& s) {
 // ---------------------------------------------------------------------------------------------- music
 
 struct Bar {
-    int root;       // MIDI note of the chord's root
+    int root;  // MIDI note of the chord's root
     bool minor;
 };
 
@@ -187,8 +190,8 @@ AudioClip MusicCalm(Synth& s) {
         tones.push_back(Note(Wave::Triangle, barStart + 2 * beat, 1.8f * beat, root + 7, 0.4f, kHeld));
         const int arp[] = {24, 24 + third, 24 + 7, 36, 24 + 7, 24 + third, 24, 24 + 7};
         for (int i = 0; i < 8; ++i) {
-            Tone n = Note(Wave::Square, barStart + 0.5f * beat * static_cast<float>(i), 0.45f * beat, root + arp[i],
-                          0.12f, {0.005f, 0.08f, 0.4f, 0.08f});
+            Tone n = Note(Wave::Square, barStart + 0.5f * beat * static_cast<float>(i), 0.45f * beat,
+                          root + arp[i], 0.12f, {0.005f, 0.08f, 0.4f, 0.08f});
             n.duty = 0.25f;
             n.lowpassHz = 2500.0f;
             tones.push_back(n);
@@ -214,8 +217,8 @@ AudioClip MusicBattle(Synth& s) {
         }
         const int lead[] = {24, 24 + third, 24 + 7, 24 + third, 36, 24 + 7, 24 + third, 24 + 7};
         for (int i = 0; i < 8; ++i) {
-            Tone n = Note(Wave::Square, barStart + 0.25f * beat * static_cast<float>(i), 0.22f * beat, root + lead[i],
-                          0.1f);
+            Tone n = Note(Wave::Square, barStart + 0.25f * beat * static_cast<float>(i), 0.22f * beat,
+                          root + lead[i], 0.1f);
             n.duty = 0.125f;
             tones.push_back(n);
         }

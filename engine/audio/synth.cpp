@@ -27,7 +27,9 @@ float Envelope::Level(float t, float length) const {
     return std::clamp(level, 0.0f, 1.0f);
 }
 
-float Synth::MidiToHz(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float Synth::MidiToHz(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 void Synth::Mix(std::vector<float>& out, const Tone& tone, bool wrap) {
     const int total = static_cast<int>(out.size());
@@ -37,13 +39,12 @@ void Synth::Mix(std::vector<float>& out, const Tone& tone, bool wrap) {
     const int count = static_cast<int>(std::lround(tone.length * rate));
     const float startHz = std::max(1.0f, tone.startHz);
     const float ratio = std::max(1.0f, tone.endHz) / startHz;
-    const float lowpass =
-        tone.lowpassHz > 0.0f ? 1.0f - std::exp(-kTwoPi * tone.lowpassHz / rate) : 1.0f;
+    const float lowpass = tone.lowpassHz > 0.0f ? 1.0f - std::exp(-kTwoPi * tone.lowpassHz / rate) : 1.0f;
     // The slide multiplies the pitch by the same step every sample: exponential, and no pow per sample.
     const float sweepStep = std::pow(ratio, 1.0f / std::max(1.0f, tone.length * rate));
     float sweepHz = startHz;
-    float phase = 0.0f;    // cycles, 0..1
-    float held = 0.0f;     // noise: the sample held until the next cycle
+    float phase = 0.0f;  // cycles, 0..1
+    float held = 0.0f;   // noise: the sample held until the next cycle
     float filtered = 0.0f;
     for (int i = 0; i < count; ++i) {
         int at = first + i;
@@ -87,7 +88,8 @@ AudioClip Synth::Render(std::string name, std::span<const Tone> tones, float sec
     if (seconds <= 0.0f) {
         for (const Tone& tone : tones) seconds = std::max(seconds, tone.start + tone.length);
     }
-    std::vector<float> mix(static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * kSampleRate)), 0.0f);
+    std::vector<float> mix(static_cast<std::size_t>(std::lround(std::max(0.0f, seconds) * kSampleRate)),
+                           0.0f);
     for (const Tone& tone : tones) Mix(mix, tone, loop);
 
     float peak = 0.0f;
@@ -101,7 +103,8 @@ AudioClip Synth::Render(std::string name, std::span<const Tone> tones, float sec
     clip.loop = loop;
     clip.samples.resize(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i) {
-        clip.samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i] * gain, -1.0f, 1.0f) * 32767.0f));
+        clip.samples[i] =
+            static_cast<std::int16_t>(std::lround(std::clamp(mix[i] * gain, -1.0f, 1.0f) * 32767.0f));
     }
     return clip;
 }

@@ -77,21 +77,36 @@ float Evaluate(Ease ease, float t, float overshoot) {
 
 std::string_view EaseName(Ease ease) {
     switch (ease) {
-        case Ease::Linear: return "Linear";
-        case Ease::InQuad: return "InQuad";
-        case Ease::OutQuad: return "OutQuad";
-        case Ease::InOutQuad: return "InOutQuad";
-        case Ease::InCubic: return "InCubic";
-        case Ease::OutCubic: return "OutCubic";
-        case Ease::InOutCubic: return "InOutCubic";
-        case Ease::InBack: return "InBack";
-        case Ease::OutBack: return "OutBack";
-        case Ease::OutCirc: return "OutCirc";
-        case Ease::InSine: return "InSine";
-        case Ease::OutSine: return "OutSine";
-        case Ease::InOutSine: return "InOutSine";
-        case Ease::OutBounce: return "OutBounce";
-        case Ease::OutElastic: return "OutElastic";
+        case Ease::Linear:
+            return "Linear";
+        case Ease::InQuad:
+            return "InQuad";
+        case Ease::OutQuad:
+            return "OutQuad";
+        case Ease::InOutQuad:
+            return "InOutQuad";
+        case Ease::InCubic:
+            return "InCubic";
+        case Ease::OutCubic:
+            return "OutCubic";
+        case Ease::InOutCubic:
+            return "InOutCubic";
+        case Ease::InBack:
+            return "InBack";
+        case Ease::OutBack:
+            return "OutBack";
+        case Ease::OutCirc:
+            return "OutCirc";
+        case Ease::InSine:
+            return "InSine";
+        case Ease::OutSine:
+            return "OutSine";
+        case Ease::InOutSine:
+            return "InOutSine";
+        case Ease::OutBounce:
+            return "OutBounce";
+        case Ease::OutElastic:
+            return "OutElastic";
     }
     return "?";
 }

@@ -111,7 +111,8 @@ int Tween::CompletedLoops() const {
 // ---------------------------------------------------------------------------------------------- sequence
 
 Sequence& Sequence::Append(Tween tween) {
-    if (auto* s = Data(); s && s->kind == detail::TweenKind::Sequence) s->owner->AddToSequence(*s, tween, s->duration);
+    if (auto* s = Data(); s && s->kind == detail::TweenKind::Sequence)
+        s->owner->AddToSequence(*s, tween, s->duration);
     return *this;
 }
 

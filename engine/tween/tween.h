@@ -13,7 +13,7 @@
 namespace engine {
 
 class Tween {
-public:
+  public:
     Tween() = default;
 
     // Not yet completed nor killed.
@@ -38,7 +38,7 @@ public:
     Tween& SetRelative(bool relative = true);
 
     Tween& OnComplete(std::function<void()> fn);
-    Tween& OnUpdate(std::function<void()> fn);      // after every change of the value
+    Tween& OnUpdate(std::function<void()> fn);        // after every change of the value
     Tween& OnStepComplete(std::function<void()> fn);  // at the end of every loop
 
     void Pause();
@@ -48,17 +48,17 @@ public:
     void Kill(bool complete = false);
     void Complete() { Kill(true); }
 
-    float Duration() const;     // one loop, without the delay
-    float Elapsed() const;      // seconds played since the delay ended, loops included
+    float Duration() const;  // one loop, without the delay
+    float Elapsed() const;   // seconds played since the delay ended, loops included
     int CompletedLoops() const;
 
-protected:
+  protected:
     friend class Tweens;
     friend class Sequence;
     Tween(const std::shared_ptr<detail::TweenData>& data) : data_(data), generation_(data->generation) {}
     detail::TweenData* Data() const;
 
-private:
+  private:
     std::weak_ptr<detail::TweenData> data_;
     std::uint32_t generation_ = 0;
 };
@@ -66,17 +66,17 @@ private:
 // A timeline of tweens and callbacks played as one tween. Tweens added to a sequence are owned by it:
 // they no longer run on their own, and the sequence's loops, delay and time mode govern them.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
 
-    Sequence& Append(Tween tween);                    // after everything placed so far
-    Sequence& Join(Tween tween);                      // at the start of the last tween placed
-    Sequence& Insert(float at, Tween tween);          // at a time from the sequence's start
+    Sequence& Append(Tween tween);            // after everything placed so far
+    Sequence& Join(Tween tween);              // at the start of the last tween placed
+    Sequence& Insert(float at, Tween tween);  // at a time from the sequence's start
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float at, std::function<void()> fn);
 
-private:
+  private:
     friend class Tweens;
     using Tween::Tween;
 };

@@ -38,8 +38,8 @@ enum class TweenKind : std::uint8_t { Value, Interval, Sequence, Shake, Punch, P
 // What a Value, Shake or Punch tween reads and writes.
 enum class TweenProperty : std::uint8_t {
     None,
-    Custom,         // getter and setter functions
-    FieldFloat,     // a float, vec2, vec3 or Color field of the target, written in place
+    Custom,      // getter and setter functions
+    FieldFloat,  // a float, vec2, vec3 or Color field of the target, written in place
     FieldVec2,
     FieldVec3,
     FieldColor,
@@ -54,7 +54,7 @@ struct TweenData;
 
 struct SequenceItem {
     float at = 0.0f;
-    TweenData* child = nullptr;          // or a callback
+    TweenData* child = nullptr;  // or a callback
     std::function<void()> callback;
     bool fired = false;
 };
@@ -66,8 +66,8 @@ struct TweenData {
     std::uint32_t generation = 1;
     bool inUse = false;
     bool dead = false;
-    bool targetLost = false;  // died because what it animates was destroyed
-    TweenData* parent = nullptr;   // the sequence this tween was added to
+    bool targetLost = false;      // died because what it animates was destroyed
+    TweenData* parent = nullptr;  // the sequence this tween was added to
 
     TweenKind kind = TweenKind::Value;
     TweenProperty property = TweenProperty::None;

@@ -24,7 +24,9 @@ constexpr float kTimeEpsilon = 1e-5f;
 constexpr int kMaxShakePoints = 64;
 constexpr std::uint8_t kAllAxes = 0b1111;
 
-glm::vec4 FromColor(Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 FromColor(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
 Color ToColor(const glm::vec4& v) {
     return Color{std::clamp(v.x, 0.0f, 1.0f), std::clamp(v.y, 0.0f, 1.0f), std::clamp(v.z, 0.0f, 1.0f),
                  std::clamp(v.w, 0.0f, 1.0f)};
@@ -67,7 +69,9 @@ LoopPoint Locate(const detail::TweenData& t, float elapsed) {
     return {loop, std::clamp(elapsed - static_cast<float>(loop) * d, 0.0f, d), false};
 }
 
-bool PlaysForward(const detail::TweenData& t, int loop) { return !(t.loopType == LoopType::Yoyo && loop % 2 == 1); }
+bool PlaysForward(const detail::TweenData& t, int loop) {
+    return !(t.loopType == LoopType::Yoyo && loop % 2 == 1);
+}
 
 }  // namespace
 
@@ -88,7 +92,9 @@ Tweens::~Tweens() {
     }
 }
 
-void Tweens::OnAfterUpdate() { Update(runtime_.DeltaTime(), runtime_.UnscaledDeltaTime()); }
+void Tweens::OnAfterUpdate() {
+    Update(runtime_.DeltaTime(), runtime_.UnscaledDeltaTime());
+}
 
 // ---------------------------------------------------------------------------------------------- pool
 
@@ -215,7 +221,9 @@ Tween Tweens::LocalMoveY(Entity* e, float y, float duration) {
 Tween Tweens::Scale(Entity* e, glm::vec3 end, float duration) {
     return EntityValue(e, TweenProperty::LocalScale, glm::vec4(end, 0.0f), 0b111, duration);
 }
-Tween Tweens::Scale(Entity* e, float end, float duration) { return Scale(e, glm::vec3(end), duration); }
+Tween Tweens::Scale(Entity* e, float end, float duration) {
+    return Scale(e, glm::vec3(end), duration);
+}
 Tween Tweens::Rotate(Entity* e, float degrees, float duration) {
     return EntityValue(e, TweenProperty::Rotation, {degrees, 0, 0, 0}, 0b001, duration);
 }
@@ -234,7 +242,8 @@ Tween Tweens::CustomValue(std::function<glm::vec4()> getter, std::function<void(
     return Launch(d);
 }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                 float duration) {
     if (!getter || !setter) {
         Log::Warning("Tweens: a value tween needs a getter and a setter");
         return {};
@@ -265,16 +274,19 @@ Tween Tweens::To(std::function<glm::vec3()> getter, std::function<void(glm::vec3
                        duration);
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                 float duration) {
     if (!getter || !setter) {
         Log::Warning("Tweens: a value tween needs a getter and a setter");
         return {};
     }
     return CustomValue([g = std::move(getter)] { return FromColor(g()); },
-                       [s = std::move(setter)](const glm::vec4& v) { s(ToColor(v)); }, FromColor(end), duration);
+                       [s = std::move(setter)](const glm::vec4& v) { s(ToColor(v)); }, FromColor(end),
+                       duration);
 }
 
-Tween Tweens::FieldValue(const Object* owner, void* field, TweenProperty property, glm::vec4 end, float duration) {
+Tween Tweens::FieldValue(const Object* owner, void* field, TweenProperty property, glm::vec4 end,
+                         float duration) {
     if (!owner || !field) {
         Log::Warning("Tweens: a field tween needs its owner and the field");
         return {};
@@ -302,7 +314,8 @@ Tween Tweens::To(const Object* owner, Color* field, Color end, float duration) {
     return FieldValue(owner, field, TweenProperty::FieldColor, FromColor(end), duration);
 }
 
-Tween Tweens::Path(Entity* entity, std::span<const glm::vec3> waypoints, float duration, PathOptions options) {
+Tween Tweens::Path(Entity* entity, std::span<const glm::vec3> waypoints, float duration,
+                   PathOptions options) {
     if (!entity) {
         Log::Warning("Tweens: no entity to move along a path");
         return {};
@@ -430,7 +443,8 @@ void Tweens::LayOutSequence(Data& t) {
     // temporary buffer of std::stable_sort.
     auto& items = t.items;
     for (std::size_t i = 1; i < items.size(); ++i) {
-        for (std::size_t j = i; j > 0 && items[j - 1].at > items[j].at; --j) std::swap(items[j - 1], items[j]);
+        for (std::size_t j = i; j > 0 && items[j - 1].at > items[j].at; --j)
+            std::swap(items[j - 1], items[j]);
     }
 }
 
@@ -623,7 +637,8 @@ bool Tweens::Start(Data& t) {
         case TweenKind::Path: {
             Entity* e = t.entity.Get();
             t.controlPoints.clear();
-            t.controlPoints.push_back(t.pathOptions.space == PathSpace::World ? e->Position() : e->LocalPosition());
+            t.controlPoints.push_back(t.pathOptions.space == PathSpace::World ? e->Position()
+                                                                              : e->LocalPosition());
             t.controlPoints.insert(t.controlPoints.end(), t.points.begin(), t.points.end());
             t.curve.Build(t.controlPoints, t.pathOptions.samplesPerSegment);
             break;
@@ -725,14 +740,15 @@ void Tweens::ApplyValue(Data& t, int loop, float local) {
 
 void Tweens::BuildShake(Data& t) {
     Random& rng = runtime_.Rng("shake");
-    const int swings =
-        std::clamp(static_cast<int>(std::lround(static_cast<float>(t.vibrato) * t.duration)), 2, kMaxShakePoints);
+    const int swings = std::clamp(static_cast<int>(std::lround(static_cast<float>(t.vibrato) * t.duration)),
+                                  2, kMaxShakePoints);
     t.points.clear();
     float angle = rng.Range(0.0f, 360.0f);
     for (int i = 0; i < swings - 1; ++i) {
         const float decay = t.fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(swings - 1) : 1.0f;
         const float rad = angle * std::numbers::pi_v<float> / 180.0f;
-        t.points.push_back(glm::vec3(std::cos(rad) * t.strength.x, std::sin(rad) * t.strength.y, 0.0f) * decay);
+        t.points.push_back(glm::vec3(std::cos(rad) * t.strength.x, std::sin(rad) * t.strength.y, 0.0f) *
+                           decay);
         angle += 180.0f + rng.Range(-t.randomness, t.randomness);
     }
     t.points.push_back(glm::vec3(0.0f));  // ends where it began
@@ -754,7 +770,8 @@ void Tweens::ApplyShake(Data& t, float fraction) {
 
 void Tweens::ApplyPunch(Data& t, float fraction) {
     fraction = std::clamp(fraction, 0.0f, 1.0f);
-    const float halfSwings = static_cast<float>(std::max(2L, std::lround(static_cast<float>(t.vibrato) * t.duration)));
+    const float halfSwings =
+        static_cast<float>(std::max(2L, std::lround(static_cast<float>(t.vibrato) * t.duration)));
     float s = std::sin(std::numbers::pi_v<float> * halfSwings * fraction);
     if (s < 0.0f) s *= t.elasticity;
     const glm::vec4 offset(t.strength * ((1.0f - fraction) * s), 0.0f);

@@ -26,7 +26,7 @@
 namespace engine {
 
 class Tweens : public Module {
-public:
+  public:
     explicit Tweens(Runtime& runtime);
     ~Tweens() override;
 
@@ -56,7 +56,8 @@ public:
     Tween To(const Object* owner, Color* field, Color end, float duration);
 
     // --- A Catmull-Rom move from where the entity is through `waypoints`, at an even speed.
-    Tween Path(Entity* entity, std::span<const glm::vec3> waypoints, float duration, PathOptions options = {});
+    Tween Path(Entity* entity, std::span<const glm::vec3> waypoints, float duration,
+               PathOptions options = {});
 
     // --- Shakes and punches move the local position (or scale) by an offset that returns to zero,
     // so they add to whatever else moves the entity. Shakes draw from Runtime::Rng("shake").
@@ -71,8 +72,10 @@ public:
                       float randomness = 90.0f, bool fadeOut = true);
     // Swings by `punch` and back, `vibrato` times a second; `elasticity` 0..1 is how far each
     // swing goes past the rest value.
-    Tween PunchPosition(Entity* entity, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-    Tween PunchScale(Entity* entity, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+    Tween PunchPosition(Entity* entity, glm::vec3 punch, float duration, int vibrato = 10,
+                        float elasticity = 1.0f);
+    Tween PunchScale(Entity* entity, glm::vec3 punch, float duration, int vibrato = 10,
+                     float elasticity = 1.0f);
 
     // --- Timelines and timers. A sequence whose callbacks touch an object should have it as target.
     Sequence NewSequence();
@@ -91,7 +94,7 @@ public:
     void Update(float scaledSeconds, float unscaledSeconds);
     void OnAfterUpdate() override;
 
-private:
+  private:
     friend class Tween;
     friend class Sequence;
     using Data = detail::TweenData;

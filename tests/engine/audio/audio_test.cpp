@@ -24,7 +24,7 @@ using Kind = engine::AudioRequest::Kind;
 namespace sounds = engine::sounds;
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     engine::Runtime rt;
     Audio& audio = rt.Get<Audio>();
     NullAudioBackend& null = dynamic_cast<NullAudioBackend&>(audio.Backend());
@@ -47,9 +47,9 @@ TEST_F(AudioTest, OneShotsAndMusicAreAskedOfTheBackendWithTheirVolumes) {
     audio.StopMusic();
     audio.StopMusic();
     const std::vector<AudioRequest> expected{
-        {Kind::OneShot, "coin", 0.25f, false},       {Kind::OneShot, "hit", 0.5f, false},
-        {Kind::Music, "music_calm", 1.0f, true},     {Kind::MusicVolume, "", 0.3f, false},
-        {Kind::Music, "music_battle", 0.3f, false},  {Kind::StopMusic, "", 0.0f, false},
+        {Kind::OneShot, "coin", 0.25f, false},      {Kind::OneShot, "hit", 0.5f, false},
+        {Kind::Music, "music_calm", 1.0f, true},    {Kind::MusicVolume, "", 0.3f, false},
+        {Kind::Music, "music_battle", 0.3f, false}, {Kind::StopMusic, "", 0.0f, false},
     };
     EXPECT_EQ(null.Requests(), expected);
     EXPECT_EQ(null.OneShotCount("coin"), 1);
@@ -120,11 +120,11 @@ TEST(NullAudioBackendTest, KeepsOnlyRecentRequestsInLongRuns) {
 
 // Sets an environment variable for one test.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
     ~ScopedEnv() { unsetenv(name_); }
 
-private:
+  private:
     const char* name_;
 };
 
@@ -143,7 +143,8 @@ TEST(AudioWindowTest, AWindowWithoutASoundDeviceFallsBackToSilence) {
 // The disk driver writes what the device plays to a file, as fast as it can: the clips must reach it
 // converted to the device's format, and audible.
 TEST(AudioWindowTest, SdlMixerPlaysClipsOnTheDevice) {
-    const auto file = std::filesystem::temp_directory_path() / ("cogstorm_audio_" + std::to_string(getpid()) + ".raw");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("cogstorm_audio_" + std::to_string(getpid()) + ".raw");
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
     ScopedEnv delay("SDL_DISKAUDIODELAY", "0");

@@ -46,15 +46,15 @@ struct ClipCase {
 // Taps and ticks must be short to feel immediate; events may ring longer; music loops last a few
 // seconds so the repetition is not tiresome.
 const ClipCase kClips[] = {
-    {engine::sounds::kClick, 0.02f, 0.1f, false},     {engine::sounds::kTick, 0.01f, 0.05f, false},
+    {engine::sounds::kClick, 0.02f, 0.1f, false},      {engine::sounds::kTick, 0.01f, 0.05f, false},
     {engine::sounds::kTickLight, 0.01f, 0.05f, false}, {engine::sounds::kCoin, 0.1f, 0.5f, false},
-    {engine::sounds::kMerge, 0.1f, 0.5f, false},     {engine::sounds::kUpgrade, 0.2f, 0.8f, false},
-    {engine::sounds::kHit, 0.05f, 0.3f, false},      {engine::sounds::kShoot, 0.05f, 0.3f, false},
-    {engine::sounds::kExplosion, 0.3f, 1.2f, false}, {engine::sounds::kWave, 0.3f, 1.2f, false},
-    {engine::sounds::kFreeze, 0.2f, 1.0f, false},    {engine::sounds::kSpeedUp, 0.1f, 0.6f, false},
-    {engine::sounds::kDeath, 0.2f, 0.8f, false},     {engine::sounds::kCrumble, 0.5f, 1.5f, false},
-    {engine::sounds::kWin, 0.8f, 2.0f, false},       {engine::sounds::kLose, 0.8f, 2.0f, false},
-    {engine::sounds::kMusicCalm, 3.0f, 12.0f, true}, {engine::sounds::kMusicBattle, 3.0f, 12.0f, true},
+    {engine::sounds::kMerge, 0.1f, 0.5f, false},       {engine::sounds::kUpgrade, 0.2f, 0.8f, false},
+    {engine::sounds::kHit, 0.05f, 0.3f, false},        {engine::sounds::kShoot, 0.05f, 0.3f, false},
+    {engine::sounds::kExplosion, 0.3f, 1.2f, false},   {engine::sounds::kWave, 0.3f, 1.2f, false},
+    {engine::sounds::kFreeze, 0.2f, 1.0f, false},      {engine::sounds::kSpeedUp, 0.1f, 0.6f, false},
+    {engine::sounds::kDeath, 0.2f, 0.8f, false},       {engine::sounds::kCrumble, 0.5f, 1.5f, false},
+    {engine::sounds::kWin, 0.8f, 2.0f, false},         {engine::sounds::kLose, 0.8f, 2.0f, false},
+    {engine::sounds::kMusicCalm, 3.0f, 12.0f, true},   {engine::sounds::kMusicBattle, 3.0f, 12.0f, true},
 };
 
 TEST(SoundBankTest, EveryClipIsThereAudibleUnclippedAndOfItsLength) {
@@ -62,7 +62,8 @@ TEST(SoundBankTest, EveryClipIsThereAudibleUnclippedAndOfItsLength) {
     EXPECT_EQ(clips.size(), std::size(kClips));
     for (const auto& c : kClips) {
         SCOPED_TRACE(std::string(c.name));
-        auto it = std::find_if(clips.begin(), clips.end(), [&](const AudioClip& a) { return a.name == c.name; });
+        auto it =
+            std::find_if(clips.begin(), clips.end(), [&](const AudioClip& a) { return a.name == c.name; });
         ASSERT_NE(it, clips.end());
         EXPECT_EQ(it->channels, 1);
         EXPECT_EQ(it->sampleRate, Synth::kSampleRate);

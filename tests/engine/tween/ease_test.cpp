@@ -22,13 +22,13 @@ const EaseCase kCases[] = {
     {Ease::InCubic, 0.125f},
     {Ease::OutCubic, 0.875f},
     {Ease::InOutCubic, 0.5f},
-    {Ease::InBack, 2.70158f * 0.125f - 1.70158f * 0.25f},         // -0.0877: pulls back first
+    {Ease::InBack, 2.70158f * 0.125f - 1.70158f * 0.25f},          // -0.0877: pulls back first
     {Ease::OutBack, 1.0f - 2.70158f * 0.125f + 1.70158f * 0.25f},  // 1.0877: overshoots
     {Ease::OutCirc, std::sqrt(0.75f)},
     {Ease::InSine, 1.0f - std::sqrt(0.5f)},
     {Ease::OutSine, std::sqrt(0.5f)},
     {Ease::InOutSine, 0.5f},
-    {Ease::OutBounce, 0.765625f},  // on the second bounce: 7.5625 * (0.5 - 1.5 / 2.75)^2 + 0.75
+    {Ease::OutBounce, 0.765625f},   // on the second bounce: 7.5625 * (0.5 - 1.5 / 2.75)^2 + 0.75
     {Ease::OutElastic, 1.015625f},  // 2^-5 * sin(150 degrees) + 1
 };
 

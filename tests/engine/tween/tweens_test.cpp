@@ -25,7 +25,7 @@ using engine::Tweens;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweensTest : public ::testing::Test {
-protected:
+  protected:
     // Whole frames of 1/60 s.
     void Run(float seconds) { rt.RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
     float X() const { return e->Position().x; }
@@ -132,7 +132,9 @@ TEST_F(TweensTest, MissingTargetsGiveAnInactiveHandleAndAWarning) {
     Tween t = tw.Move(nullptr, {1, 1, 0}, 1.0f);
     EXPECT_FALSE(t.IsActive());
     t.SetEase(Ease::OutBack).OnComplete([] { FAIL(); }).Kill(true);  // harmless on a dead handle
-    EXPECT_FALSE(tw.To(std::function<float()>{}, [](float) {}, 1.0f, 1.0f).IsActive());
+    EXPECT_FALSE(tw.To(
+                       std::function<float()>{}, [](float) {}, 1.0f, 1.0f)
+                     .IsActive());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
     EXPECT_EQ(tw.ActiveCount(), 0);
 }
@@ -218,9 +220,10 @@ TEST_F(TweensTest, YoyoPlaysTheEaseBackwards) {
 
 TEST_F(TweensTest, EndlessLoopNeverCompletesUntilKilledWithComplete) {
     int completed = 0;
-    Tween hand = tw.MoveX(e, 10.0f, 1.0f).SetEase(Ease::InOutCubic).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
-        ++completed;
-    });
+    Tween hand =
+        tw.MoveX(e, 10.0f, 1.0f).SetEase(Ease::InOutCubic).SetLoops(-1, LoopType::Yoyo).OnComplete([&] {
+            ++completed;
+        });
     Run(10.5f);
     EXPECT_TRUE(hand.IsActive());
     EXPECT_EQ(hand.CompletedLoops(), 10);
@@ -352,10 +355,10 @@ TEST_F(TweensTest, SequencePlacesAppendJoinInsertIntervalsAndCallbacksOnOneTimel
     Entity* b = rt.CreateEntity("b");
     Sequence s = tw.NewSequence();
     s.Append(tw.MoveX(e, 1.0f, 0.5f).SetEase(Ease::Linear).OnComplete(note("a done")))  // 0 .. 0.5
-        .Join(tw.MoveX(b, 1.0f, 0.25f).OnComplete(note("b done")))                    // 0 .. 0.25
-        .AppendInterval(0.25f)                                                         // 0.5 .. 0.75
+        .Join(tw.MoveX(b, 1.0f, 0.25f).OnComplete(note("b done")))                      // 0 .. 0.25
+        .AppendInterval(0.25f)                                                          // 0.5 .. 0.75
         .AppendCallback(note("callback 0.75"))
-        .Append(tw.MoveX(e, 0.0f, 0.5f).SetEase(Ease::Linear))                        // 0.75 .. 1.25
+        .Append(tw.MoveX(e, 0.0f, 0.5f).SetEase(Ease::Linear))  // 0.75 .. 1.25
         .InsertCallback(0.1f, note("callback 0.1"));
     s.OnComplete(note("sequence done"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.25f);
@@ -379,7 +382,8 @@ TEST_F(TweensTest, PunchAsASequenceReturnsToRestAndRestartsCleanly) {
     auto punch = [&] {
         tw.KillTweensOf(e);
         Sequence s = tw.NewSequence();
-        s.Append(tw.Scale(e, 1.3f, 0.1f).SetEase(Ease::OutQuad)).Append(tw.Scale(e, 1.0f, 0.1f).SetEase(Ease::InQuad));
+        s.Append(tw.Scale(e, 1.3f, 0.1f).SetEase(Ease::OutQuad))
+            .Append(tw.Scale(e, 1.0f, 0.1f).SetEase(Ease::InQuad));
         return s;
     };
     punch();
@@ -421,7 +425,8 @@ TEST_F(TweensTest, SequenceLoopsRewindChildrenAndReplayCallbacks) {
 
 TEST_F(TweensTest, YoyoSequencePlaysBackThroughItsChildren) {
     Sequence s = tw.NewSequence();
-    s.Append(tw.MoveX(e, 1.0f, 0.5f).SetEase(Ease::Linear)).Append(tw.MoveX(e, 3.0f, 0.5f).SetEase(Ease::Linear));
+    s.Append(tw.MoveX(e, 1.0f, 0.5f).SetEase(Ease::Linear))
+        .Append(tw.MoveX(e, 3.0f, 0.5f).SetEase(Ease::Linear));
     s.SetLoops(2, LoopType::Yoyo);
     Run(1.25f);
     EXPECT_NEAR(X(), 2.0f, 1e-3f);
@@ -478,7 +483,9 @@ TEST_F(TweensTest, PathCurvesThroughEveryPointAndFacesAlongIt) {
     engine::PathOptions options;
     options.lookAhead = 0.01f;
     float maxY = 0.0f;
-    tw.Path(e, points, 1.0f, options).SetEase(Ease::Linear).OnUpdate([&] { maxY = std::max(maxY, e->Position().y); });
+    tw.Path(e, points, 1.0f, options).SetEase(Ease::Linear).OnUpdate([&] {
+        maxY = std::max(maxY, e->Position().y);
+    });
     rt.Tick();
     EXPECT_NEAR(e->Rotation(), 45.0f, 10.0f);  // heading up towards the middle point
     Run(1.0f);
@@ -562,7 +569,9 @@ TEST_F(TweensTest, PunchSwingsOutAndSettlesBack) {
 
 struct Starter : Component {
     float seenBeforeTween = -1.0f;
-    void OnStart() override { GetRuntime().Get<Tweens>().MoveX(&GetEntity(), 1.0f, 1.0f).SetEase(Ease::Linear); }
+    void OnStart() override {
+        GetRuntime().Get<Tweens>().MoveX(&GetEntity(), 1.0f, 1.0f).SetEase(Ease::Linear);
+    }
     void OnUpdate() override { seenBeforeTween = GetEntity().Position().x; }
 };
 
