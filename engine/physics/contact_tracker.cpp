@@ -101,9 +101,14 @@ void ContactTracker::EndPair(const Collider& x, const Collider& y) {
 // ---------------------------------------------------------------------------------------------- delivery
 
 void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {
-    // Looked up again before each side: a callback on the first side may have ended the pair.
+    Pair* p = Find(key);
+    std::uint64_t seen = endings_;
     for (bool toA : {true, false}) {
-        Pair* p = Find(key);
+        // A callback on the first side may have ended this pair, or others (which moves this one).
+        if (endings_ != seen) {
+            p = Find(key);
+            seen = endings_;
+        }
         if (!p) return;
         bool& entered = toA ? p->enteredA : p->enteredB;
         if (kind == Kind::Enter) {
@@ -126,6 +131,7 @@ void ContactTracker::DeliverSide(Kind kind, const Pair& pair, bool toA, float dt
     Collider& other = toA ? *pair.b : *pair.a;
     const ContactPoint2D contact{pair.point, toA ? -pair.normal : pair.normal};
     const Entity& entity = self.GetEntity();
+    const std::uint64_t seen = endings_;
     // By index: a callback may add components to this entity.
     for (std::size_t i = 0; i < entity.Components().size(); ++i) {
         Component* c = entity.Components()[i].get();
@@ -144,7 +150,7 @@ void ContactTracker::DeliverSide(Kind kind, const Pair& pair, bool toA, float dt
                 case Kind::Exit: c->OnCollisionExit(other); break;
             }
         }
-        if (watchPair && !Find(pair.key)) return;
+        if (watchPair && endings_ != seen && !Find(pair.key)) return;
     }
 }
 

@@ -47,6 +47,7 @@ public:
             if (it == pairs_.end()) return;
             const Pair ended = *it;
             pairs_.erase(it);
+            ++endings_;
             DeliverExit(ended);
         }
     }
@@ -69,8 +70,8 @@ private:
     Pair* Find(std::uint64_t key);
     void DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt);
     void DeliverExit(const Pair& pair);
-    // Calls the hook on every live component of self's entity; stops early when `key` is given and the
-    // pair has ended meanwhile.
+    // Calls the hook on every live component of self's entity; with watchPair, stops early once a
+    // callback has ended the pair.
     void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
@@ -78,6 +79,8 @@ private:
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;
     ContactPoint2D current_;
+    // Counts pairs ended outside Commit; delivery looks its pair up again only when this moved.
+    std::uint64_t endings_ = 0;
 };
 
 }  // namespace engine
