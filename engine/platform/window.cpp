@@ -26,13 +26,18 @@ bool HasDisplayVariable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// The video system starts once and stays up until the process ends: the display drivers it loads
+// (X11, GL) keep small allocations that, once unloaded, the leak checker can no longer attribute.
+bool StartVideoOnce() {
+    static bool up = false;
+    if (!up) up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return up;
+}
+
 }  // namespace
 
 bool DisplayAvailable() {
-    if (!HasDisplayVariable()) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return HasDisplayVariable() && StartVideoOnce();
 }
 
 // ---------------------------------------------------------------------------------------------- opening
@@ -45,7 +50,7 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     // Touches come as touches, the mouse as the mouse: no synthetic events in either direction.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideoOnce()) {
         Log::Error("Window: the video system did not start: {}", SDL_GetError());
         return nullptr;
     }
@@ -56,7 +61,6 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
                          std::max(1, options.width), std::max(1, options.height), flags);
     if (!window) {
         Log::Error("Window: cannot open a {}x{} window: {}", options.width, options.height, SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
@@ -64,7 +68,6 @@ std::unique_ptr<Window> Window::Open(Runtime& runtime, const WindowOptions& opti
     auto renderer = SdlRenderer::ForWindow(window, vsync);
     if (!renderer) {
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     if (!renderer->FontsAvailable()) {
@@ -90,7 +93,6 @@ Window::~Window() {
     if (Renderer()) runtime_.Get<RenderSystem>().SetRenderer(std::make_unique<NullRenderer>());
     renderer_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 SdlRenderer* Window::Renderer() const {

@@ -29,18 +29,6 @@ std::uint32_t Rgb(Color c) {
     return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
-// Keeps the video system up for the whole run, so that the display drivers SDL loads stay loaded
-// until the leak check at exit can name them (and the suppressions can match them).
-class VideoForTheRun : public ::testing::Environment {
-  public:
-    void SetUp() override { up_ = DisplayAvailable() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
-    void TearDown() override {}
-
-  private:
-    bool up_ = false;
-};
-const auto* const kVideo = ::testing::AddGlobalTestEnvironment(new VideoForTheRun);
-
 struct FocusRecorder : Module {
     std::vector<bool> seen;
     void OnFocusChanged(bool focused) override { seen.push_back(focused); }
