@@ -1,5 +1,7 @@
 #include "game/content/record_reader.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace game {
@@ -69,8 +71,16 @@ void RecordReader::Float(const char* name, float& out, float min, float max) {
         return;
     }
     const double value = v->get<double>();
-    if (!std::isfinite(value) || value < static_cast<double>(min) || value > static_cast<double>(max)) {
-        Fail(Path(name), v->dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(max));
+    if (!std::isfinite(value) || value > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail(Path(name), v->dump() + " does not fit a 32-bit float");
+        return;
+    }
+    if (value < static_cast<double>(min)) {
+        Fail(Path(name), fmt::format("{} is below {}", v->dump(), min));
+        return;
+    }
+    if (value > static_cast<double>(max)) {
+        Fail(Path(name), fmt::format("{} is above {}", v->dump(), max));
         return;
     }
     out = static_cast<float>(value);
