@@ -376,6 +376,13 @@ _TTF_Font* SdlRenderer::Font(int pixelSize, bool bold, int outline) {
     if (!ttfReady_) return nullptr;
     const int key = (pixelSize << 8) | (std::min(outline, 127) << 1) | (bold ? 1 : 0);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (fonts_.size() >= kFontCacheLimit) {
+        // Texts already rendered keep their textures; only the faces go.
+        for (auto& [k, f] : fonts_) {
+            if (f) TTF_CloseFont(f);
+        }
+        fonts_.clear();
+    }
     const char* path = bold ? kBoldFontPath : kRegularFontPath;
     TTF_Font* font = TTF_OpenFont(path, pixelSize);
     if (!font) {
@@ -456,49 +463,66 @@ const SdlRenderer::TextEntry* SdlRenderer::Text(std::string_view text, int size,
     return &textLru_.front();
 }
 
+int SdlRenderer::RenderSize(float pixelSize) {
+    // Small sizes render exactly. Larger ones snap up to a ladder of 6 % steps and are drawn scaled
+    // down a little, so that a text whose size animates (a popping panel, a resizing window) reuses
+    // a few fonts and textures instead of rendering every integer size on the way.
+    constexpr float kExactBelow = 20.0f;
+    constexpr float kStep = 1.06f;
+    const float px = std::clamp(pixelSize, 1.0f, 512.0f);
+    if (px <= kExactBelow) return static_cast<int>(std::lround(px));
+    const float steps = std::ceil(std::log(px / kExactBelow) / std::log(kStep) - 1e-4f);
+    return std::min(512, static_cast<int>(std::ceil(kExactBelow * std::pow(kStep, steps) - 1e-3f)));
+}
+
 glm::vec2 SdlRenderer::MeasureText(std::string_view text, const TextStyle& style) {
-    const int size = std::clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
+    const int size = RenderSize(style.pixelSize);
+    const float scale = std::max(1.0f, style.pixelSize) / static_cast<float>(size);
     TTF_Font* font = Font(size, style.bold, 0);
     if (!font) return {0.55f * style.pixelSize * static_cast<float>(text.size()), 1.17f * style.pixelSize};
-    if (text.empty()) return {0.0f, static_cast<float>(TTF_FontLineSkip(font))};
+    if (text.empty()) return {0.0f, static_cast<float>(TTF_FontLineSkip(font)) * scale};
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, Terminated(text), &w, &h) != 0) return {0.0f, 0.0f};
-    return {static_cast<float>(w), static_cast<float>(h)};
+    return {static_cast<float>(w) * scale, static_cast<float>(h) * scale};
 }
 
 void SdlRenderer::DrawText(std::string_view text, RectF box, const TextStyle& style) {
     if (text.empty() || style.color.a <= 0.0f || style.pixelSize < 1.0f) return;
-    const int size = std::clamp(static_cast<int>(std::lround(style.pixelSize)), 1, 512);
-    const int wrap = style.wrap ? std::max(1, static_cast<int>(std::lround(box.w))) : 0;
+    const int size = RenderSize(style.pixelSize);
+    const float scale = style.pixelSize / static_cast<float>(size);  // output pixels per rendered pixel
+    const int wrap = style.wrap ? std::max(1, static_cast<int>(std::lround(box.w / scale))) : 0;
     const int align = style.hAlign == HAlign::Left ? 0 : style.hAlign == HAlign::Center ? 1 : 2;
     const TextEntry* e = Text(text, size, style.bold, wrap, align, 0);
     if (!e) return;
 
-    const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    const float w = static_cast<float>(e->width) * scale, h = static_cast<float>(e->height) * scale;
     const float x = style.hAlign == HAlign::Left     ? box.x
                     : style.hAlign == HAlign::Center ? box.x + (box.w - w) * 0.5f
                                                      : box.x + box.w - w;
     const float y = style.vAlign == VAlign::Top      ? box.y
                     : style.vAlign == VAlign::Middle ? box.y + (box.h - h) * 0.5f
                                                      : box.y + box.h - h;
+    // Whole pixels keep glyphs rendered at their own size sharp.
+    const float dx = scale == 1.0f ? std::round(x) : x;
+    const float dy = scale == 1.0f ? std::round(y) : y;
     SDL_Texture* inner = e->texture;
 
-    const int outline = static_cast<int>(std::lround(style.outlineWidth));
+    const int outline = static_cast<int>(std::lround(style.outlineWidth / scale));
     if (outline > 0 && style.outlineColor.a > 0.0f) {
         // The outlined glyphs are a silhouette grown by `outline` pixels on every side.
         if (const TextEntry* o = Text(text, size, style.bold, wrap, align, outline)) {
             SDL_SetTextureColorMod(o->texture, Channel(style.outlineColor.r), Channel(style.outlineColor.g),
                                    Channel(style.outlineColor.b));
             SDL_SetTextureAlphaMod(o->texture, Channel(style.outlineColor.a * style.color.a));
-            const SDL_FRect od{std::round(x) - outline, std::round(y) - outline, static_cast<float>(o->width),
-                               static_cast<float>(o->height)};
+            const float grow = static_cast<float>(outline) * scale;
+            const SDL_FRect od{dx - grow, dy - grow, static_cast<float>(o->width) * scale,
+                               static_cast<float>(o->height) * scale};
             SDL_RenderCopyF(renderer_, o->texture, nullptr, &od);
         }
     }
     SDL_SetTextureColorMod(inner, Channel(style.color.r), Channel(style.color.g), Channel(style.color.b));
     SDL_SetTextureAlphaMod(inner, Channel(style.color.a));
-    // Whole pixels keep glyphs sharp.
-    const SDL_FRect d{std::round(x), std::round(y), w, h};
+    const SDL_FRect d{dx, dy, w, h};
     SDL_RenderCopyF(renderer_, inner, nullptr, &d);
 }
 

@@ -26,6 +26,10 @@ class SdlRenderer : public Renderer {
     static constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr std::size_t kTextCacheLimit = 512;  // rendered strings kept as textures
+    static constexpr std::size_t kFontCacheLimit = 96;   // open faces (size, weight, outline)
+
+    // The font size a text of `pixelSize` is rendered at before it is scaled to its size.
+    static int RenderSize(float pixelSize);
 
     // Null (with an error line) when SDL cannot make one.
     static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync);

@@ -179,6 +179,21 @@ TEST_F(SoftwareRenderer, TextCacheKeepsAtMostItsLimit) {
     EXPECT_EQ(renderer->CachedTexts(), SdlRenderer::kTextCacheLimit);
 }
 
+TEST(TextSizes, AnimatedSizesShareAFewRenderSizes) {
+    std::set<int> used;
+    int previous = 0;
+    for (float px = 1.0f; px <= 300.0f; px += 0.25f) {
+        const int size = SdlRenderer::RenderSize(px);
+        EXPECT_GE(size, previous) << px;
+        EXPECT_GE(static_cast<float>(size), std::round(px) - 0.5f) << "never rendered smaller: " << px;
+        EXPECT_LE(static_cast<float>(size), px * 1.06f + 1.0f) << "one 6 % step, in whole pixels: " << px;
+        previous = size;
+        used.insert(size);
+    }
+    EXPECT_EQ(SdlRenderer::RenderSize(14.0f), 14) << "small sizes are exact";
+    EXPECT_LT(used.size(), 75u);
+}
+
 TEST(SoftwareScreen, TestScreenDrawsEverythingAndSavesAPng) {
     Runtime rt;
     auto& system = rt.Get<RenderSystem>();
