@@ -1,6 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
 #include "engine/core/entity.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 
 #include <glm/common.hpp>
@@ -94,7 +95,8 @@ UiLayout UiRect::Resolve(const UiLayout& parent, bool visual) const {
     UiLayout out;
     out.size = (aMax - aMin) + sizeDelta;
     out.pivot = pivot;
-    out.origin = parent.ToCanvas(aMin + (aMax - aMin) * pivot + anchoredPosition);
+    const glm::vec3 p = GetEntity().LocalPosition();
+    out.origin = parent.ToCanvas(aMin + (aMax - aMin) * pivot + anchoredPosition + glm::vec2(p.x, p.y));
     const glm::vec3 s = GetEntity().LocalScale();
     out.scale = parent.scale * glm::vec2(s.x, s.y) * (visual ? visualScale : 1.0f);
     return out;
@@ -152,7 +154,8 @@ void UiRect::SetCanvasPosition(glm::vec2 canvasPoint) {
     const glm::vec2 parentMin = parent.LocalMin();
     const glm::vec2 aMin = parentMin + anchorMin * parent.size;
     const glm::vec2 aMax = parentMin + anchorMax * parent.size;
-    anchoredPosition = parent.ToLocal(canvasPoint) - (aMin + (aMax - aMin) * pivot);
+    const glm::vec3 p = GetEntity().LocalPosition();
+    anchoredPosition = parent.ToLocal(canvasPoint) - (aMin + (aMax - aMin) * pivot) - glm::vec2(p.x, p.y);
 }
 
 void UiRect::SetScreenPosition(glm::vec2 screen) { SetCanvasPosition(Mapping().ToCanvas(screen)); }
@@ -171,6 +174,12 @@ void UiRect::AddHandler(UiPointerHandler* h) { handlers_.push_back(h); }
 void UiRect::RemoveHandler(UiPointerHandler* h) { std::erase(handlers_, h); }
 void UiRect::AddFilter(UiTouchFilter* f) { filters_.push_back(f); }
 void UiRect::RemoveFilter(UiTouchFilter* f) { std::erase(filters_, f); }
+
+void UiRect::AttachInstance() {
+    if (GetEntity().GetComponent<UiRect>() != this) {
+        Log::Warning("UiRect: {} already has a rect; the second one is ignored", GetEntity().Name());
+    }
+}
 
 UiRect& UiRect::Ensure(Entity& entity) {
     if (UiRect* r = entity.GetComponent<UiRect>()) return *r;

@@ -6,9 +6,11 @@
 // to (1, 1) at the top-right. Screen space (output pixels) has y down; the conversions below cross over.
 //
 // An element's size is the span between its anchors in the parent plus sizeDelta; its pivot sits at the
-// anchors' reference point (anchors lerped by the pivot) plus anchoredPosition. The entity's local scale
-// (x, y) scales the element and its children about the pivot. Rotation turns only what an image draws;
-// it moves no child and no hit area. Entity positions are not used by the UI.
+// anchors' reference point (anchors lerped by the pivot) plus anchoredPosition. The entity's transform
+// adds to that, so the entity tweens, shakes and punches work on UI elements too: its local position
+// (x, y) moves the element from its anchored place, in the parent's reference pixels, and its local
+// scale (x, y) scales the element and its children about the pivot. Rotation turns only what an image
+// draws; it moves no child and no hit area. An element's world position means nothing: ask the rect.
 #pragma once
 
 #include "engine/core/component.h"
@@ -127,6 +129,9 @@ public:
 
     // The rect of an entity, added when missing (every UI part needs one).
     static UiRect& Ensure(Entity& entity);
+
+protected:
+    void AttachInstance() override;
 
 private:
     static UiLayout LayoutOf(const Entity* entity, bool& onCanvas);

@@ -80,6 +80,16 @@ TEST_F(UiRectTest, ScreenPointsRoundTripThroughLocalFrames) {
     EXPECT_EQ(r->ScreenCenter(), glm::vec2(640, 910));
 }
 
+TEST_F(UiRectTest, EntityLocalPositionMovesTheElementFromItsAnchoredPlace) {
+    Entity* e = Element("r", UiAnchor::BottomLeft, {100, 100}, {200, 100});
+    auto* r = e->GetComponent<UiRect>();
+    e->SetLocalPosition({10, 20, 0});  // as a shake or a move tween of the entity does
+    EXPECT_EQ(r->CanvasRect(), (RectF{110, 120, 200, 100}));
+    r->SetCanvasPosition({500, 500});
+    EXPECT_EQ(r->CanvasPosition(), glm::vec2(500, 500));
+    EXPECT_EQ(r->anchoredPosition, glm::vec2(490, 480));
+}
+
 struct MappingCase {
     glm::ivec2 output;
     RectF viewport;
