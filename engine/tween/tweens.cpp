@@ -116,6 +116,7 @@ std::shared_ptr<detail::TweenData> Tweens::Acquire(TweenKind kind) {
 }
 
 void Tweens::Recycle(Data& t) {
+    if (!t.inUse) return;
     for (auto& item : t.items) {
         if (item.child) Recycle(*item.child);
     }
@@ -166,6 +167,7 @@ void Tweens::Compact() {
     std::size_t keep = 0;
     for (std::size_t i = 0; i < running_.size(); ++i) {
         Data* d = running_[i];
+        if (!d->inUse) continue;  // recycled along with the sequence it had joined
         if (d->parent) continue;  // now played by its sequence
         if (d->dead) {
             Recycle(*d);
@@ -878,7 +880,7 @@ void Tweens::KillAll(bool complete) {
 bool Tweens::IsTweening(const Object* target) const {
     if (!target) return false;
     auto search = [target](auto& self, const Data& d) -> bool {
-        if (d.dead) return false;
+        if (d.dead || (d.parent && d.finished)) return false;
         if (d.hasTarget && d.target.Get() == target) return true;
         for (auto& item : d.items) {
             if (item.child && self(self, *item.child)) return true;

@@ -311,6 +311,27 @@ TEST_F(TweensTest, AnOldHandleDoesNotReachTheTweenThatReusedItsRecord) {
     EXPECT_FALSE(fresh.IsActive());
 }
 
+TEST_F(TweensTest, ASequenceKilledBeforeItsFirstFrameFreesItsTweensOnce) {
+    Sequence s = tw.NewSequence();
+    s.Append(tw.MoveX(e, 1.0f, 1.0f)).Append(tw.MoveY(e, 1.0f, 1.0f));
+    s.Kill();
+    // More new tweens than records freed: a record on the free list twice would be handed out twice.
+    Entity* other = rt.CreateEntity("other");
+    int calls = 0;
+    tw.MoveX(other, 4.0f, 0.5f);
+    tw.MoveY(other, 6.0f, 0.5f);
+    tw.Scale(other, 2.0f, 0.5f);
+    tw.Rotate(other, 30.0f, 0.5f);
+    tw.DelayedCall(0.5f, [&] { ++calls; });
+    EXPECT_EQ(tw.ActiveCount(), 5);
+    Run(0.5f);
+    EXPECT_EQ(other->Position(), glm::vec3(4, 6, 0));
+    EXPECT_EQ(other->LocalScale(), glm::vec3(2.0f));
+    EXPECT_FLOAT_EQ(other->Rotation(), 30.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(e->Position(), glm::vec3(0.0f));
+}
+
 // ---------------------------------------------------------------------------------------------- targets
 
 struct Gauge : Component {
@@ -421,6 +442,24 @@ TEST_F(TweensTest, SequenceLoopsRewindChildrenAndReplayCallbacks) {
     EXPECT_FLOAT_EQ(X(), 1.0f);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(steps, 3);
+}
+
+TEST_F(TweensTest, ANestedSequencePlaysInsideItsParentEveryLoop) {
+    std::vector<std::string> log;
+    Sequence inner = tw.NewSequence();
+    inner.Append(tw.MoveX(e, 1.0f, 0.25f).SetEase(Ease::Linear)).AppendCallback([&] {
+        log.push_back("inner");
+    });
+    Sequence outer = tw.NewSequence();
+    outer.AppendInterval(0.25f).Append(inner).AppendCallback([&] { log.push_back("outer"); });
+    outer.SetLoops(2);
+    Run(0.4f);
+    EXPECT_NEAR(X(), 0.6f, 1e-3f);
+    Run(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer"}));
+    Run(0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer", "inner", "outer"}));
+    EXPECT_FALSE(outer.IsActive());
 }
 
 TEST_F(TweensTest, YoyoSequencePlaysBackThroughItsChildren) {
