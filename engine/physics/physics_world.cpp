@@ -291,6 +291,13 @@ void PhysicsWorld::Unregister(RigidBody2D& rb) {
 
 // ---------------------------------------------------------------------------------------------- binding
 
+bool PhysicsWorld::IsWithin(const Entity& entity, const Entity& root) {
+    for (const Entity* e = &entity; e; e = e->Parent()) {
+        if (e == &root) return true;
+    }
+    return false;
+}
+
 RigidBody2D* PhysicsWorld::FindCarrier(const Collider& c) const {
     for (const Entity* e = &c.GetEntity(); e; e = e->Parent()) {
         if (auto* rb = e->GetComponent<RigidBody2D>(); rb && rb->body_) return rb;
@@ -408,19 +415,20 @@ void PhysicsWorld::Rebind(Collider& c) {
 void PhysicsWorld::RebindSubtree(const Entity& root) {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
-        if (!c.fixture_) continue;
-        for (const Entity* e = &c.GetEntity(); e; e = e->Parent()) {
-            if (e == &root) {
-                Rebind(c);
-                break;
-            }
-        }
+        if (c.fixture_ && IsWithin(c.GetEntity(), root)) Rebind(c);
     }
 }
 
-bool PhysicsWorld::RefreshGeometry(Collider& c) {
-    const ColliderGeometry g = ComputeGeometry(c);
+bool PhysicsWorld::RefreshGeometry(Collider& c, float fraction) {
+    ColliderGeometry g = ComputeGeometry(c);
     if (SameGeometry(g, c.geometry_)) return false;
+    if (fraction < 1.0f) {
+        const ColliderGeometry& from = c.geometry_;
+        g.center = from.center + (g.center - from.center) * fraction;
+        g.radius = from.radius + (g.radius - from.radius) * fraction;
+        g.halfExtents = from.halfExtents + (g.halfExtents - from.halfExtents) * fraction;
+        g.angle = from.angle + WrapRadians(g.angle - from.angle) * fraction;
+    }
     c.geometry_ = g;
     ApplyGeometry(c.fixture_->GetShape(), g);
     // A shape changed in place: mass, and the broad phase through a move to where the body already is.
@@ -440,7 +448,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     // at double speed is still checked at every step's point along its way.
     const float frameLeft = runtime_.DeltaTime() - static_cast<float>(stepsThisFrame_) * dt;
     const float fraction = frameLeft > dt ? dt / frameLeft : 1.0f;
-    SyncColliders();
+    SyncColliders(fraction);
     SyncBodies(dt, fraction, false);
     world_->Step(dt, velocityIterations_, positionIterations_);
     WriteBackBodies(dt);
@@ -451,14 +459,19 @@ void PhysicsWorld::OnFixedStep(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    SyncColliders();
+    SyncColliders(1.0f);
     SyncBodies(Time::kFixedStep, 1.0f, true);
 }
 
-void PhysicsWorld::SyncColliders() {
-    for (Collider* c : colliders_) {
+void PhysicsWorld::SyncColliders(float fraction) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         if (!c->fixture_) continue;
         const Entity& e = c->GetEntity();
+        if (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity())) {
+            Rebind(*c);  // moved out from under its body
+            if (!c->fixture_) continue;
+        }
         if (e.Layer() != c->cachedLayer_) {
             const int layer = ClampLayer(e.Layer());
             if (layer != c->cachedLayer_) {
@@ -466,15 +479,17 @@ void PhysicsWorld::SyncColliders() {
                 Refilter(*c);
             }
         }
-        RefreshGeometry(*c);
+        RefreshGeometry(*c, fraction);
         if (c->implicitBody_) {
-            // Static: wherever code puts it, it jumps there.
+            // Static: wherever code puts it, it jumps there (a frame's move spread over its steps).
             const glm::vec3 p = e.Position();
             const float turn = e.Rotation() * kDegToRad;
             const b2Vec2 bp = c->implicitBody_->GetPosition();
             const float bt = c->implicitBody_->GetAngle();
-            if (!SamePosition({p.x, p.y}, FromB2(bp)) || !SameTurn(WrapRadians(turn - bt), turn)) {
-                c->implicitBody_->SetTransform(b2Vec2(p.x, p.y), turn);
+            const float dTurn = WrapRadians(turn - bt);
+            if (!SamePosition({p.x, p.y}, FromB2(bp)) || !SameTurn(dTurn, turn)) {
+                const b2Vec2 to = fraction < 1.0f ? bp + fraction * b2Vec2(p.x - bp.x, p.y - bp.y) : b2Vec2(p.x, p.y);
+                c->implicitBody_->SetTransform(to, fraction < 1.0f ? bt + dTurn * fraction : turn);
                 c->queryPending_ = true;
             }
         }

@@ -28,11 +28,17 @@ namespace engine {
 // over the broad phase after each step. Two static bodies never meet: a collider that code moves
 // around should have a kinematic RigidBody2D.
 //
+// Code moves (an entity's transform written, tweened or walked) reach the world at the next step; in a
+// frame that runs several steps (time scale above 1) the move is spread over them, for bodies, for
+// colliders below a body and for static colliders alike, so everything is checked at every step's
+// point along its way. A collider rides on the nearest RigidBody2D on its entity or above it, else on
+// a static body of its own.
+//
 // Callbacks are gathered at the end of a step, from where everything stands after it, and delivered to
-// every component of both entities: exits, then enters, then stays (a pair that enters also stays in
-// the same step). Switching a collider or body off, deactivating or destroying its entity, and
-// IgnoreCollision end the overlaps at once with exit callbacks; whatever already overlaps when a
-// collider comes in raises enter at the next step.
+// every component of both entities that is not being destroyed: exits, then enters, then stays (a
+// pair that enters also stays in the same step). Switching a collider or body off, deactivating or
+// destroying its entity, and IgnoreCollision end the overlaps at once with exit callbacks; whatever
+// already overlaps when a collider comes in raises enter at the next step.
 class PhysicsWorld : public Module {
 public:
     static constexpr int kQueryBufferSize = 32;
@@ -108,13 +114,16 @@ private:
     void Rebind(Collider& collider);         // the carrier may have changed
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;
+    static bool IsWithin(const Entity& entity, const Entity& root);  // root itself or below it
     ColliderGeometry ComputeGeometry(const Collider& collider) const;
-    bool RefreshGeometry(Collider& collider);  // in place; true when it changed
+    // In place; `fraction` of the way from the current shape to the entity's (code moves are spread
+    // over the steps of a frame). True when it changed.
+    bool RefreshGeometry(Collider& collider, float fraction = 1.0f);
     void Refilter(Collider& collider);
     void EndOverlaps(RigidBody2D& body);
 
     // The step, in order.
-    void SyncColliders();
+    void SyncColliders(float fraction);
     void SyncBodies(float dt, float fraction, bool jump);
     void WriteBackBodies(float dt);
     void GatherContacts();
