@@ -147,8 +147,15 @@ void ParticleEffect::Simulate(float seconds) {
     }
 }
 
+void ParticleEffect::OnEnable() {
+    if (playOnEnable && Started()) {
+        Clear();
+        Play();
+    }
+}
+
 void ParticleEffect::OnStart() {
-    if (playOnStart) Play();
+    if (playOnEnable) Play();
 }
 
 void ParticleEffect::OnUpdate() {

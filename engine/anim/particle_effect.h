@@ -24,7 +24,9 @@ class ParticleEffect : public WorldDrawable {
     float duration = 1.0f;  // seconds of one emission cycle
     float rate = 10.0f;     // particles per second while emitting
     int burst = 0;          // particles at the start of every cycle
-    bool playOnStart = false;
+    // Plays afresh on the first frame and whenever the entity is activated again (a pooled effect
+    // taken out of its pool), its old particles cleared.
+    bool playOnEnable = false;
     float emitRadius = 0.0f;  // particles start anywhere inside this circle
 
     // --- Particles. Units are world units, or canvas pixels in screen space.
@@ -78,6 +80,7 @@ class ParticleEffect : public WorldDrawable {
     // Advances the simulation; the frame calls it with its (scaled or unscaled) time.
     void Simulate(float seconds);
 
+    void OnEnable() override;
     void OnStart() override;
     void OnUpdate() override;
     void Draw(Renderer& renderer, const Camera& camera) override;

@@ -113,6 +113,21 @@ TEST_F(ParticleEffectTest, LoopingRepeatsTheBurstEveryCycle) {
     EXPECT_EQ(fx->AliveCount(), 25);  // at 0, 0.25, 0.5, 0.75 and 1.0
 }
 
+TEST_F(ParticleEffectTest, APooledEffectPlaysAfreshEachTimeItIsActivated) {
+    fx->playOnEnable = true;
+    fx->looping = false;
+    fx->burst = 6;
+    EXPECT_EQ(fx->AliveCount(), 0);
+    rt.Tick();
+    EXPECT_EQ(fx->AliveCount(), 6) << "played on its first frame";
+    Run(0.25f);
+    e->SetActive(false);  // back to the pool, particles still alive
+    e->SetActive(true);   // taken out again
+    EXPECT_EQ(fx->AliveCount(), 6) << "a fresh burst, the old particles cleared";
+    EXPECT_FLOAT_EQ(fx->ParticleAt(0).age, 0.0f);
+    EXPECT_TRUE(fx->IsPlaying());
+}
+
 TEST_F(ParticleEffectTest, WorldParticlesStayBehindAndLocalOnesFollow) {
     fx->speedMin = fx->speedMax = 0.0f;
     fx->burst = 1;
