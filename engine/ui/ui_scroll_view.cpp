@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_layout_group.h"
 #include "engine/ui/ui_system.h"
 
 #include <glm/common.hpp>
@@ -147,6 +148,8 @@ float UiScrollView::GetNormalized(int axis) const {
 void UiScrollView::SetNormalized(float value, int axis) {
     UiRect* c = content_.Get();
     if (!c) return;
+    // A content sized by its layout group may not have its size yet (it was just filled).
+    if (UiLayoutGroup* g = c->LayoutGroup(); g && g->Enabled()) g->Rebuild();
     Bounds view, content;
     ComputeBounds(view, content);
     const float hidden = content.Size()[axis] - view.Size()[axis];

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_layout_group.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_touch.h"
@@ -45,6 +46,16 @@ TEST_F(UiScrollViewTest, NormalisedPositionReadsAndMovesTheContent) {
     EXPECT_EQ(content->anchoredPosition.x, -500.0f);
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back(), glm::vec2(1.0f, 0.5f));
+}
+
+TEST_F(UiScrollViewTest, NormalisedPositionOfAContentJustFilledByItsLayout) {
+    auto* column = content->GetEntity().AddComponent<UiVerticalLayout>();
+    column->fitContent = true;
+    for (int i = 0; i < 10; ++i) {
+        runtime.CreateEntity("row", &content->GetEntity())->AddComponent<UiRect>()->sizeDelta = {1000, 100};
+    }
+    view->SetVerticalNormalizedPosition(0.0f);  // before any frame has arranged the rows
+    EXPECT_NEAR(content->anchoredPosition.y, 500.0f, 1e-3f);
 }
 
 TEST_F(UiScrollViewTest, ClampedMovementNeverLeavesTheBounds) {
