@@ -22,7 +22,8 @@ class Tween {
     bool IsPlaying() const;
 
     // Settings take effect when given before the tween starts (before its first frame, or before
-    // it is added to a sequence).
+    // it is added to a sequence). Tweens ease with OutQuad unless told otherwise; shakes, punches,
+    // sequences and delayed calls run linearly.
     Tween& SetEase(Ease ease, float overshoot = kDefaultBackOvershoot);
     Tween& SetEase(EaseFunction curve);
     Tween& SetDelay(float seconds);
