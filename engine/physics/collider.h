@@ -90,6 +90,7 @@ private:
     b2Fixture* fixture_ = nullptr;
     b2Body* implicitBody_ = nullptr;    // own static body when no RigidBody2D carries the collider
     RigidBody2D* rigidBody_ = nullptr;  // carrier; it unbinds us before it goes
+    const Entity* boundParent_ = nullptr;  // the entity's parent when the carrier was chosen
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
     bool queryPending_ = false;         // look for overlaps with non-dynamic bodies after the next step

@@ -56,11 +56,7 @@ glm::vec2 Rotate(glm::vec2 v, float radians) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-int ClampLayer(int layer) {
-    if (layer >= 0 && layer < kLayerCount) return layer;
-    Log::Warning("Physics: layer {} is outside 0..31; the collider uses layer 0", layer);
-    return 0;
-}
+int ValidLayer(int layer) { return (layer >= 0 && layer < kLayerCount) ? layer : 0; }
 
 bool Overlapping(const b2Fixture* a, const b2Fixture* b) {
     return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(),
@@ -249,6 +245,9 @@ void PhysicsWorld::Unregister(Collider& c) {
 
 void PhysicsWorld::Register(RigidBody2D& rb) {
     Entity& e = rb.GetEntity();
+    if (e.GetComponent<RigidBody2D>() != &rb) {
+        Log::Warning("Physics: {} has more than one RigidBody2D; its colliders ride on the first", e.Name());
+    }
     const glm::vec3 p = e.Position();
     b2BodyDef def;
     def.type = rb.type_ == BodyType::Dynamic     ? b2_dynamicBody
@@ -358,7 +357,11 @@ void PhysicsWorld::Bind(Collider& c) {
         body = c.implicitBody_;
     }
     c.rigidBody_ = carrier;
-    c.cachedLayer_ = ClampLayer(e.Layer());
+    c.boundParent_ = e.Parent();
+    if (ValidLayer(e.Layer()) != e.Layer()) {
+        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0", e.Name(), e.Layer());
+    }
+    c.cachedLayer_ = ValidLayer(e.Layer());
     c.geometry_ = ComputeGeometry(c);
 
     b2CircleShape circle;
@@ -468,16 +471,15 @@ void PhysicsWorld::SyncColliders(float fraction) {
         Collider* c = colliders_[i];
         if (!c->fixture_) continue;
         const Entity& e = c->GetEntity();
-        if (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity())) {
-            Rebind(*c);  // moved out from under its body
+        // Re-parented: maybe onto another body, maybe out from under its own.
+        if (e.Parent() != c->boundParent_ || (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity()))) {
+            c->boundParent_ = e.Parent();
+            Rebind(*c);
             if (!c->fixture_) continue;
         }
-        if (e.Layer() != c->cachedLayer_) {
-            const int layer = ClampLayer(e.Layer());
-            if (layer != c->cachedLayer_) {
-                c->cachedLayer_ = layer;
-                Refilter(*c);
-            }
+        if (const int layer = ValidLayer(e.Layer()); layer != c->cachedLayer_) {
+            c->cachedLayer_ = layer;
+            Refilter(*c);
         }
         RefreshGeometry(*c, fraction);
         if (c->implicitBody_) {
@@ -686,7 +688,7 @@ namespace {
 // Queries read the entity's layer as it is now: code often moves an object to a layer and probes at once.
 bool PassesQuery(const Collider& c, LayerMask mask, QueryTriggers triggers) {
     if (triggers == QueryTriggers::Ignore && c.IsTrigger()) return false;
-    return (mask & LayerBit(c.GetEntity().Layer())) != 0;
+    return (mask & LayerBit(ValidLayer(c.GetEntity().Layer()))) != 0;
 }
 
 class PointQuery final : public b2QueryCallback {

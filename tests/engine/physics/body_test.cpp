@@ -174,6 +174,14 @@ TEST(BodyTest, ColliderRidesOnTheNearestBodyUpTheHierarchy) {
     s.rt.Tick();
     EXPECT_TRUE(sight->OverlapPoint({1.0f + 2.0f / 60.0f, 1.0f}));
 
+    // Taken out from under the body, the collider stands alone; put back, it rides again.
+    eye->SetParent(nullptr);
+    s.rt.Tick();
+    EXPECT_EQ(sight->AttachedRigidbody(), nullptr);
+    eye->SetParent(fighter);
+    s.rt.Tick();
+    EXPECT_EQ(sight->AttachedRigidbody(), body);
+
     body->Destroy();
     s.rt.Tick();
     EXPECT_EQ(sight->AttachedRigidbody(), nullptr) << "back on its own static body";

@@ -1,3 +1,4 @@
+#include "engine/core/log.h"
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,28 @@ TEST(QueryTest, LayerChangeIsSeenByTheNextQuery) {
     EXPECT_EQ(s.physics.OverlapPoint({0, 0}, LayerBit(10)), nullptr);
     bullet->SetLayer(10);
     EXPECT_EQ(NameOf(s.physics.OverlapPoint({0, 0}, LayerBit(10))), "bullet");
+}
+
+}  // namespace
+
+namespace {
+
+// Bad input is logged and skipped, never thrown.
+TEST(QueryTest, OutOfRangeLayersAreLoggedAndTreatedAsLayerZero) {
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    physics_test::Scene s;
+    s.Add("stray", {0.0f, 0.0f}, physics_test::Carrier::None, false, 40);
+    s.rt.RunFrames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "once, not every step";
+    EXPECT_TRUE(log.ContainsText("stray is on layer 40"));
+    s.physics.SetLayerCollision(40, 1, false);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Physics: SetLayerCollision(40, 1) outside the layers 0..31"));
+    EXPECT_TRUE(s.physics.LayersCollide(0, 1));
+    EXPECT_FALSE(s.physics.LayersCollide(40, 1));
+    EXPECT_EQ(s.physics.OverlapPoint({0, 0}, engine::LayerBit(40)), nullptr) << "no bit for it in any mask";
+    EXPECT_NE(s.physics.OverlapPoint({0, 0}), nullptr);
+    engine::Log::SetConsoleEnabled(true);
 }
 
 }  // namespace
