@@ -1,5 +1,6 @@
 // WorldText: a text placed in the world at its entity: size in world units, colour, alignment about
-// the entity's position (left/centre/right, top/middle/bottom), optional wrapping width.
+// the entity's position (left/centre/right, top/middle/bottom), optional wrapping width. It follows
+// the entity's position and scale but stays upright, as labels and floating numbers should.
 #pragma once
 
 #include "engine/core/color.h"
