@@ -1,6 +1,8 @@
 #include "game/screens/battle_hud.h"
 
 #include "game/battle/wave_manager.h"
+
+#include <algorithm>
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/monetisation/revive_panel.h"
@@ -41,6 +43,11 @@ void BattleHud::OnUpdate() {
         shownState_ = stateCode;
         shownRunning_ = running;
         stateText->SetText(gm->gameOver ? "" : StateLabel(gm->state, running));
+    }
+    const int left = running ? std::max(0, waves->spawnedEnemy - waves->zombiesLeft) : -1;
+    if (fieldText && left != shownLeft_) {
+        shownLeft_ = left;
+        fieldText->SetText(left < 0 ? "" : std::to_string(left) + (left == 1 ? " enemy left" : " enemies left"));
     }
     const bool canStart = !gm->gameOver && !running && !gm->IsRevivePending();
     if (startWaveButton) SetShown(startWaveButton.Get(), canStart);

@@ -13,6 +13,7 @@ public:
     engine::Ref<TextView> waveText;
     engine::Ref<TextView> battleCoinsText;
     engine::Ref<TextView> stateText;
+    engine::Ref<TextView> fieldText;  // what the battlefield holds until the fighters are drawn
     engine::Ref<ButtonView> startWaveButton;
     engine::Ref<ButtonView> homeButton;
 
@@ -27,6 +28,7 @@ private:
     int shownTotal_ = -1;
     int shownState_ = -1;
     bool shownRunning_ = false;
+    int shownLeft_ = -1;
 };
 
 }  // namespace game::screens

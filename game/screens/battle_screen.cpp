@@ -22,23 +22,24 @@ namespace {
 constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fighter's spot below the field
 
 WinPanel* BuildWinPanel(engine::Entity* canvas) {
-    engine::Entity* root = AddPanel(canvas, "WinPanel", {90, 520, 900, 880});
-    auto* panel = root->AddComponent<WinPanel>();
-    AddText(root, "Title", {40, 40, 820, 140}, "VICTORY!", Look::Title);
+    const Modal modal = AddModal(canvas, "WinPanel", {90, 520, 900, 880});
+    auto* panel = modal.root->AddComponent<WinPanel>();
+    engine::Entity* root = modal.card;
+    AddText(root, "Title", {40, 40, 820, 160}, "VICTORY!", Look::Big);
     AddText(root, "CoinsLabel", {60, 220, 360, 100}, "Coins", Look::Plain);
     panel->CoinsText = AddText(root, "Coins", {440, 220, 400, 100}, "+0", Look::Title);
     AddText(root, "XpLabel", {60, 340, 360, 100}, "Experience", Look::Plain);
     panel->xpText = AddText(root, "Xp", {440, 340, 400, 100}, "+0", Look::Title);
     panel->tripleCoinsButton = AddButton(root, "DoubleCoins", {150, 500, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
     panel->Button = AddButton(root, "Continue", {150, 680, 600, 140}, "CONTINUE", Look::Primary);
-    root->SetActive(false);
     return panel;
 }
 
 FailPanel* BuildFailPanel(engine::Entity* canvas) {
-    engine::Entity* root = AddPanel(canvas, "FailPanel", {90, 480, 900, 960});
-    auto* panel = root->AddComponent<FailPanel>();
-    AddText(root, "Title", {40, 40, 820, 140}, "DEFEATED", Look::Title);
+    const Modal modal = AddModal(canvas, "FailPanel", {90, 480, 900, 960});
+    auto* panel = modal.root->AddComponent<FailPanel>();
+    engine::Entity* root = modal.card;
+    AddText(root, "Title", {40, 40, 820, 140}, "DEFEATED", Look::Big);
     panel->WaveText = AddText(root, "Wave", {40, 190, 820, 90}, "", Look::Plain);
     AddText(root, "CoinsLabel", {60, 300, 360, 100}, "Coins", Look::Plain);
     panel->coinsWon = AddText(root, "Coins", {440, 300, 400, 100}, "0", Look::Title);
@@ -47,18 +48,17 @@ FailPanel* BuildFailPanel(engine::Entity* canvas) {
     panel->tripleCoinsButton = AddButton(root, "DoubleCoins", {150, 560, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
     panel->button = AddButton(root, "Home", {150, 740, 280, 140}, "HOME", Look::Primary);
     panel->noThanksButton = AddButton(root, "NoThanks", {470, 740, 280, 140}, "NO THANKS", Look::Secondary);
-    root->SetActive(false);
     return panel;
 }
 
 RevivePanel* BuildRevivePanel(engine::Entity* canvas) {
-    engine::Entity* root = AddPanel(canvas, "RevivePanel", {140, 600, 800, 720});
-    auto* panel = root->AddComponent<RevivePanel>();
+    const Modal modal = AddModal(canvas, "RevivePanel", {140, 600, 800, 720});
+    auto* panel = modal.root->AddComponent<RevivePanel>();
+    engine::Entity* root = modal.card;
     AddText(root, "Title", {40, 40, 720, 120}, "REVIVE?", Look::Title);
     panel->timerTxt = AddText(root, "Timer", {40, 180, 720, 160}, "10", Look::Title);
     panel->reviveBtn = AddButton(root, "Revive", {100, 380, 600, 140}, "REVIVE (AD)", Look::Reward);
     panel->noThanksButton = AddButton(root, "NoThanks", {100, 550, 600, 120}, "NO THANKS", Look::Secondary);
-    root->SetActive(false);
     return panel;
 }
 }  // namespace
@@ -92,16 +92,22 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
     gm->cameraController = runtime.CreateEntity("Camera")->AddComponent<CameraController>();
 
-    engine::Entity* canvas = runtime.CreateEntity("BattleCanvas");
+    engine::Entity* canvas = AddCanvas(runtime, "BattleCanvas");
     auto* canvasData = canvas->AddComponent<CanvasData>();
     auto* hud = canvas->AddComponent<BattleHud>();
-    engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 200});
+    engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 200}, Look::Bar);
     hud->waveText = AddText(top, "Wave", {40, 40, 460, 120}, "", Look::Title);
-    hud->battleCoinsText = AddText(top, "BattleCoins", {520, 40, 300, 120}, "0", Look::Title);
+    AddText(top, "BattleCoinsLabel", {500, 20, 300, 60}, "battle coins", Look::Plain);
+    hud->battleCoinsText = AddText(top, "BattleCoins", {500, 80, 300, 100}, "0", Look::Title);
+    // Room for the board and the battlefield, which come with the next parts of the battle.
+    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 240, 1000, 700}, Look::Card), "BattlefieldLabel",
+                             {0, 300, 1000, 100}, "", Look::Title);
+    AddText(AddPanel(canvas, "Board", {140, 1000, 800, 560}, Look::Card), "BoardLabel", {0, 230, 800, 100},
+            "gear board", Look::Plain);
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
-    hud->stateText = AddText(canvas, "State", {90, 1300, 900, 100}, "", Look::Plain);
+    hud->stateText = AddText(canvas, "State", {90, 1570, 900, 100}, "", Look::Plain);
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1680, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
 

@@ -48,6 +48,8 @@ void HomeScreenManager::UpdateLevelContainer() {
     const int level = Init::CurrentLevelSelected();
     const int mapId = Init::CurrentMapId();
     if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
+    const WaveData* waves = init ? init->GetCurrentWaveData() : nullptr;
+    if (wavesText && waves) wavesText->SetText(std::to_string(waves->waves.size()) + " waves");
     if (!init || !init->map || mapId < 0 || mapId >= static_cast<int>(init->map->mapArray.size())) {
         engine::Log::Warning("Selected map data is not available.");
         return;

@@ -1,0 +1,57 @@
+// The home screen and the battle screen's win panel drawn by the software renderer: readable pictures,
+// not blank ones. Set COGSTORM_SCREENSHOT_DIR to keep the PNGs.
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
+#include "game/battle/wave_manager.h"
+#include "game/core/canvas_data.h"
+#include "game/core/end_panels.h"
+#include "game/core/game_manager.h"
+#include "game/core/init.h"
+#include "game/screens/screens.h"
+#include "tests/game/game_test_support.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace game {
+namespace {
+
+using testing::GameTest;
+
+class ScreenPictures : public GameTest {
+protected:
+    std::string PicturePath(const std::string& name) {
+        const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
+        return ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / (name + ".png");
+    }
+    // Distinct colours in the last picture: a blank or single-colour frame has one or two.
+    std::size_t Colours() {
+        std::vector<std::uint32_t> pixels;
+        int w = 0, h = 0;
+        if (!runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h)) return 0;
+        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+    }
+};
+
+TEST_F(ScreenPictures, HomeAndTheWinPanelAreDrawn) {
+    StartRuntime();
+    Prefs().SetInt("NewPlayer", 1);
+    ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 40, PicturePath("home")));
+    ASSERT_EQ(runtime->CurrentScreen(), screens::kHomeScreen);
+    EXPECT_GT(Colours(), 20u);
+
+    Init::instance()->LoadGame();
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 20, PicturePath("battle")));
+    EXPECT_GT(Colours(), 20u);
+    GameManager* gm = GameManager::Instance();
+    gm->waveManager->currentWaveIndex = gm->waveManager->GetTotalWaves();
+    gm->OnWin();
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 60, PicturePath("battle_win")));
+    ASSERT_TRUE(IsShown(CanvasData::Instance()->winPanel.Get()));
+    EXPECT_GT(Colours(), 20u);
+}
+
+}  // namespace
+}  // namespace game

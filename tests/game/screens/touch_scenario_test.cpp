@@ -1,0 +1,78 @@
+// The screens as a player uses them: touches on the drawn buttons, through the input and the UI.
+#include "engine/input/input.h"
+#include "engine/ui/ui_rect.h"
+#include "game/battle/wave_manager.h"
+#include "game/core/canvas_data.h"
+#include "game/core/end_panels.h"
+#include "game/core/game_manager.h"
+#include "game/core/init.h"
+#include "game/core/save_manager.h"
+#include "game/screens/screens.h"
+#include "tests/game/game_test_support.h"
+
+namespace game {
+namespace {
+
+using testing::GameTest;
+
+class TouchScenario : public GameTest {
+protected:
+    // A tap in the middle of the named element, as the mouse or a finger makes it.
+    void Tap(const std::string& name) {
+        engine::Entity* e = runtime->FindEntity(name);
+        ASSERT_NE(e, nullptr) << name;
+        ASSERT_TRUE(e->ActiveInHierarchy()) << name;
+        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
+        auto& input = runtime->Get<engine::Input>();
+        input.Inject({engine::PointerPhase::Down, at, 0});
+        runtime->Tick();
+        input.Inject({engine::PointerPhase::Up, at, 0});
+        runtime->Tick();
+    }
+};
+
+TEST_F(TouchScenario, PlayFromHomeWinAndContinueBackHome) {
+    StartRuntime();
+    Prefs().SetInt("NewPlayer", 1);
+    ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    runtime->Tick();
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    runtime->Tick();
+
+    GameManager* gm = GameManager::Instance();
+    Tap("StartWave");
+    EXPECT_TRUE(gm->isteamActivated) << "the wave began from the touch";
+
+    gm->waveManager->currentWaveIndex = gm->waveManager->GetTotalWaves();
+    gm->OnWin();
+    ASSERT_TRUE(RunUntil([&] { return IsShown(CanvasData::Instance()->winPanel.Get()); }, 120));
+    Tap("Continue");
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    EXPECT_EQ(Prefs().GetInt("Coins", 0), 88);
+}
+
+TEST_F(TouchScenario, TheHomeButtonKeepsTheRunAndTheQuestionContinuesIt) {
+    StartRuntime();
+    Prefs().SetInt("NewPlayer", 1);
+    ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    runtime->Tick();
+    EXPECT_FALSE(runtime->FindEntity("SavePopup")->ActiveSelf());
+    Tap("PlayButton");
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    runtime->Tick();
+    GameManager::Instance()->waveManager->currentWaveIndex = 3;
+    Tap("Home");
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    runtime->Tick();
+    ASSERT_TRUE(runtime->FindEntity("SavePopup")->ActiveInHierarchy());
+    Tap("Continue");
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    runtime->Tick();
+    EXPECT_EQ(GameManager::Instance()->waveManager->currentWaveIndex, 3);
+}
+
+}  // namespace
+}  // namespace game
