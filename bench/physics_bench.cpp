@@ -23,26 +23,36 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 using namespace engine;
 
-constexpr int kPerKind = 100;       // sensors, code-moved bodies, dynamic bodies
-constexpr float kArena = 20.0f;     // half width of the walled arena
+constexpr int kPerKind = 100;    // sensors, code-moved bodies, dynamic bodies
+constexpr float kArena = 20.0f;  // half width of the walled arena
 constexpr float kStep = 1.0f / 60.0f;
 
 // The same layout for both worlds: a grid of sensor cells, walkers on circles, balls bouncing around.
-glm::vec2 SensorAt(int i) { return {-18.0f + 3.6f * static_cast<float>(i % 10), -18.0f + 3.6f * static_cast<float>(i / 10)}; }
+glm::vec2 SensorAt(int i) {
+    return {-18.0f + 3.6f * static_cast<float>(i % 10), -18.0f + 3.6f * static_cast<float>(i / 10)};
+}
 glm::vec2 WalkerAt(int i, int step) {
     const float phase = 0.0628f * static_cast<float>(i) + 0.02f * static_cast<float>(step);
     const glm::vec2 c = SensorAt(i);
     return {c.x + 1.2f * std::cos(phase), c.y + 1.2f * std::sin(phase)};
 }
-glm::vec2 BallAt(int i) { return {-17.0f + 3.4f * static_cast<float>(i % 10), -16.3f + 3.4f * static_cast<float>(i / 10)}; }
-glm::vec2 BallVelocity(int i) { return {3.0f * std::cos(1.3f * static_cast<float>(i)), 3.0f * std::sin(1.3f * static_cast<float>(i))}; }
+glm::vec2 BallAt(int i) {
+    return {-17.0f + 3.4f * static_cast<float>(i % 10), -16.3f + 3.4f * static_cast<float>(i / 10)};
+}
+glm::vec2 BallVelocity(int i) {
+    return {3.0f * std::cos(1.3f * static_cast<float>(i)), 3.0f * std::sin(1.3f * static_cast<float>(i))};
+}
 
 // ---------------------------------------------------------------------------------------------- our layer
 
@@ -69,7 +79,8 @@ struct OurScene {
             const bool vertical = w < 2;
             const float side = (w % 2 == 0) ? -kArena : kArena;
             wall->SetPosition(vertical ? glm::vec3(side, 0, 0) : glm::vec3(0, side, 0));
-            wall->AddComponent<BoxCollider2D>(vertical ? glm::vec2(1.0f, 2 * kArena) : glm::vec2(2 * kArena, 1.0f));
+            wall->AddComponent<BoxCollider2D>(vertical ? glm::vec2(1.0f, 2 * kArena)
+                                                       : glm::vec2(2 * kArena, 1.0f));
         }
         for (int i = 0; i < kPerKind; ++i) {
             Entity* cell = rt.CreateEntity("sensor");
@@ -122,7 +133,8 @@ void BM_StepOurLayer(benchmark::State& state) {
     }
     state.counters["allocs_per_step"] =
         static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(steps);
-    state.counters["callbacks_per_step"] = static_cast<double>(scene.events - eventsBefore) / static_cast<double>(steps);
+    state.counters["callbacks_per_step"] =
+        static_cast<double>(scene.events - eventsBefore) / static_cast<double>(steps);
     state.counters["touching_pairs"] = static_cast<double>(scene.physics.TouchingPairCount());
 }
 BENCHMARK(BM_StepOurLayer)->Unit(benchmark::kMicrosecond);

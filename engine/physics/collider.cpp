@@ -73,15 +73,21 @@ void Collider::SetRestitution(float restitution) {
 
 // ---------------------------------------------------------------------------------------------- queries
 
-bool Collider::CompareTag(std::string_view tag) const { return GetEntity().Tag() == tag; }
+bool Collider::CompareTag(std::string_view tag) const {
+    return GetEntity().Tag() == tag;
+}
 
-bool Collider::IsLive() const { return fixture_ && fixture_->GetBody()->IsEnabled(); }
+bool Collider::IsLive() const {
+    return fixture_ && fixture_->GetBody()->IsEnabled();
+}
 
 bool Collider::OverlapPoint(glm::vec2 worldPoint) const {
     return IsLive() && fixture_->TestPoint(b2Vec2(worldPoint.x, worldPoint.y));
 }
 
-bool Collider::IsTouching(const Collider& other) const { return world_ && world_->AreTouching(*this, other); }
+bool Collider::IsTouching(const Collider& other) const {
+    return world_ && world_->AreTouching(*this, other);
+}
 
 // ---------------------------------------------------------------------------------------------- shapes
 

@@ -22,14 +22,14 @@ class RigidBody2D;
 // The geometry of a collider in the frame of the body that carries it.
 struct ColliderGeometry {
     glm::vec2 center{0.0f};
-    float radius = 0.0f;            // circles
-    glm::vec2 halfExtents{0.0f};    // boxes
-    float angle = 0.0f;             // boxes, radians
+    float radius = 0.0f;          // circles
+    glm::vec2 halfExtents{0.0f};  // boxes
+    float angle = 0.0f;           // boxes, radians
     bool operator==(const ColliderGeometry&) const = default;
 };
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     bool IsTrigger() const { return trigger_; }
@@ -61,7 +61,7 @@ public:
     void OnEnable() final;
     void OnDisable() final;
 
-protected:
+  protected:
     explicit Collider(glm::vec2 offset) : offset_(offset) {}
     void AttachInstance() final;
     void DetachInstance() final;
@@ -72,7 +72,7 @@ protected:
     // After a size setter: rebuild the shape where it stands.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class RigidBody2D;
@@ -88,41 +88,41 @@ private:
 
     // --- World state, kept by PhysicsWorld
     b2Fixture* fixture_ = nullptr;
-    b2Body* implicitBody_ = nullptr;    // own static body when no RigidBody2D carries the collider
-    RigidBody2D* rigidBody_ = nullptr;  // carrier; it unbinds us before it goes
+    b2Body* implicitBody_ = nullptr;       // own static body when no RigidBody2D carries the collider
+    RigidBody2D* rigidBody_ = nullptr;     // carrier; it unbinds us before it goes
     const Entity* boundParent_ = nullptr;  // the entity's parent when the carrier was chosen
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
-    bool queryPending_ = false;         // look for overlaps with non-dynamic bodies after the next step
-    std::vector<Collider*> ignored_;    // pairs switched off with IgnoreCollision, kept on both sides
+    bool queryPending_ = false;       // look for overlaps with non-dynamic bodies after the next step
+    std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 
 class CircleCollider2D final : public Collider {
-public:
+  public:
     explicit CircleCollider2D(float radius = 0.5f, glm::vec2 offset = {0.0f, 0.0f});
     float Radius() const { return radius_; }
     void SetRadius(float radius);
 
-protected:
+  protected:
     bool IsBox() const override { return false; }
     void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const override;
 
-private:
+  private:
     float radius_;
 };
 
 // A rectangle turned with its entity.
 class BoxCollider2D final : public Collider {
-public:
+  public:
     explicit BoxCollider2D(glm::vec2 size = {1.0f, 1.0f}, glm::vec2 offset = {0.0f, 0.0f});
     glm::vec2 Size() const { return size_; }
     void SetSize(glm::vec2 size);
 
-protected:
+  protected:
     bool IsBox() const override { return true; }
     void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const override;
 
-private:
+  private:
     glm::vec2 size_;
 };
 

@@ -14,7 +14,8 @@ std::uint64_t ContactTracker::Key(const Collider& x, const Collider& y) {
     return (std::uint64_t{lo} << 32) | hi;
 }
 
-void ContactTracker::Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point, glm::vec2 normal) {
+void ContactTracker::Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point,
+                         glm::vec2 normal) {
     const bool swapped = x.Id() > y.Id();
     Pair p;
     p.key = Key(x, y);
@@ -139,15 +140,27 @@ void ContactTracker::DeliverSide(Kind kind, const Pair& pair, bool toA, float dt
         current_ = contact;  // nested deliveries overwrite it
         if (pair.trigger) {
             switch (kind) {
-                case Kind::Enter: c->OnTriggerEnter(other); break;
-                case Kind::Stay: c->OnTriggerStay(other, dt); break;
-                case Kind::Exit: c->OnTriggerExit(other); break;
+                case Kind::Enter:
+                    c->OnTriggerEnter(other);
+                    break;
+                case Kind::Stay:
+                    c->OnTriggerStay(other, dt);
+                    break;
+                case Kind::Exit:
+                    c->OnTriggerExit(other);
+                    break;
             }
         } else {
             switch (kind) {
-                case Kind::Enter: c->OnCollisionEnter(other); break;
-                case Kind::Stay: c->OnCollisionStay(other, dt); break;
-                case Kind::Exit: c->OnCollisionExit(other); break;
+                case Kind::Enter:
+                    c->OnCollisionEnter(other);
+                    break;
+                case Kind::Stay:
+                    c->OnCollisionStay(other, dt);
+                    break;
+                case Kind::Exit:
+                    c->OnCollisionExit(other);
+                    break;
             }
         }
         if (watchPair && endings_ != seen && !Find(pair.key)) return;

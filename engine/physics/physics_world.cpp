@@ -22,8 +22,12 @@ constexpr float kMaxCodeTurn = 0.45f * kPi;
 // A ray with no end in sight still needs one for the broad phase.
 constexpr float kMaxRayLength = 1.0e5f;
 
-b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
-glm::vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 ToB2(glm::vec2 v) {
+    return {v.x, v.y};
+}
+glm::vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 Collider* ColliderOf(const b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
@@ -37,13 +41,18 @@ float WrapRadians(float a) {
 
 // Round trips through parent transforms cost a few ulps; anything below this is not a move.
 bool SamePosition(glm::vec2 a, glm::vec2 b) {
-    const float scale = 1.0f + std::max(std::max(std::abs(a.x), std::abs(a.y)), std::max(std::abs(b.x), std::abs(b.y)));
+    const float scale =
+        1.0f + std::max(std::max(std::abs(a.x), std::abs(a.y)), std::max(std::abs(b.x), std::abs(b.y)));
     return std::abs(a.x - b.x) <= 1e-5f * scale && std::abs(a.y - b.y) <= 1e-5f * scale;
 }
 
-bool SameTurn(float radians, float magnitude) { return std::abs(radians) <= 2e-6f + 1e-7f * std::abs(magnitude); }
+bool SameTurn(float radians, float magnitude) {
+    return std::abs(radians) <= 2e-6f + 1e-7f * std::abs(magnitude);
+}
 
-bool NearlyEqual(float a, float b) { return std::abs(a - b) <= 1e-6f * (1.0f + std::abs(a) + std::abs(b)); }
+bool NearlyEqual(float a, float b) {
+    return std::abs(a - b) <= 1e-6f * (1.0f + std::abs(a) + std::abs(b));
+}
 
 bool SameGeometry(const ColliderGeometry& a, const ColliderGeometry& b) {
     return NearlyEqual(a.center.x, b.center.x) && NearlyEqual(a.center.y, b.center.y) &&
@@ -56,7 +65,9 @@ glm::vec2 Rotate(glm::vec2 v, float radians) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-int ValidLayer(int layer) { return (layer >= 0 && layer < kLayerCount) ? layer : 0; }
+int ValidLayer(int layer) {
+    return (layer >= 0 && layer < kLayerCount) ? layer : 0;
+}
 
 bool Overlapping(const b2Fixture* a, const b2Fixture* b) {
     return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(),
@@ -74,7 +85,8 @@ void ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point,
     b2Manifold m;
     bool flipped = false;
     if (!polyA && !polyB) {
-        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb), xb);
+        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb),
+                         xb);
     } else if (polyA && !polyB) {
         b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
                                   static_cast<const b2CircleShape*>(sb), xb);
@@ -83,7 +95,8 @@ void ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point,
                                   static_cast<const b2CircleShape*>(sa), xa);
         flipped = true;
     } else {
-        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa, static_cast<const b2PolygonShape*>(sb), xb);
+        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                          static_cast<const b2PolygonShape*>(sb), xb);
     }
     if (m.pointCount > 0) {
         b2WorldManifold wm;
@@ -113,7 +126,7 @@ void ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point,
 // ---------------------------------------------------------------------------------------------- filter
 
 class PhysicsWorld::Filter final : public b2ContactFilter {
-public:
+  public:
     explicit Filter(const PhysicsWorld& world) : world_(world) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider* ca = ColliderOf(a);
@@ -121,14 +134,16 @@ public:
         return ca && cb && world_.ShouldCollide(*ca, *cb);
     }
 
-private:
+  private:
     const PhysicsWorld& world_;
 };
 
 // ---------------------------------------------------------------------------------------------- world
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
-    : runtime_(runtime), filter_(std::make_unique<Filter>(*this)), world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+    : runtime_(runtime),
+      filter_(std::make_unique<Filter>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
     matrix_.fill(kAllLayers);
     world_->SetContactFilter(filter_.get());
     // A sleeping body skips contact updates, so a static collider moved next to it would go unnoticed.
@@ -137,14 +152,18 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
 
 PhysicsWorld::~PhysicsWorld() {
     if (!colliders_.empty() || !bodies_.empty()) {
-        Log::Error("Physics: world destroyed with {} colliders and {} bodies still registered", colliders_.size(),
-                   bodies_.size());
+        Log::Error("Physics: world destroyed with {} colliders and {} bodies still registered",
+                   colliders_.size(), bodies_.size());
     }
     world_.reset();
 }
 
-glm::vec2 PhysicsWorld::Gravity() const { return FromB2(world_->GetGravity()); }
-void PhysicsWorld::SetGravity(glm::vec2 gravity) { world_->SetGravity(ToB2(gravity)); }
+glm::vec2 PhysicsWorld::Gravity() const {
+    return FromB2(world_->GetGravity());
+}
+void PhysicsWorld::SetGravity(glm::vec2 gravity) {
+    world_->SetGravity(ToB2(gravity));
+}
 
 void PhysicsWorld::SetSolverIterations(int velocityIterations, int positionIterations) {
     velocityIterations_ = std::max(1, velocityIterations);
@@ -334,7 +353,8 @@ void ApplyGeometry(b2Shape* shape, const ColliderGeometry& g) {
         circle->m_p.Set(g.center.x, g.center.y);
         circle->m_radius = g.radius;
     } else {
-        static_cast<b2PolygonShape*>(shape)->SetAsBox(g.halfExtents.x, g.halfExtents.y, ToB2(g.center), g.angle);
+        static_cast<b2PolygonShape*>(shape)->SetAsBox(g.halfExtents.x, g.halfExtents.y, ToB2(g.center),
+                                                      g.angle);
     }
 }
 
@@ -359,7 +379,8 @@ void PhysicsWorld::Bind(Collider& c) {
     c.rigidBody_ = carrier;
     c.boundParent_ = e.Parent();
     if (ValidLayer(e.Layer()) != e.Layer()) {
-        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0", e.Name(), e.Layer());
+        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0", e.Name(),
+                     e.Layer());
     }
     c.cachedLayer_ = ValidLayer(e.Layer());
     c.geometry_ = ComputeGeometry(c);
@@ -444,7 +465,9 @@ bool PhysicsWorld::RefreshGeometry(Collider& c, float fraction) {
 
 // ---------------------------------------------------------------------------------------------- step
 
-void PhysicsWorld::OnFrameBegin() { stepsThisFrame_ = 0; }
+void PhysicsWorld::OnFrameBegin() {
+    stepsThisFrame_ = 0;
+}
 
 void PhysicsWorld::OnFixedStep(float dt) {
     // A code move made over a frame that runs several steps is spread over them, so that a body moved
@@ -454,7 +477,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     SyncColliders(fraction);
     SyncBodies(dt, fraction, false);
     world_->Step(dt, velocityIterations_, positionIterations_);
-    WriteBackBodies(dt);
+    WriteBackBodies();
     GatherContacts();
     ++stepCount_;
     ++stepsThisFrame_;
@@ -490,7 +513,8 @@ void PhysicsWorld::SyncColliders(float fraction) {
             const float bt = c->implicitBody_->GetAngle();
             const float dTurn = WrapRadians(turn - bt);
             if (!SamePosition({p.x, p.y}, FromB2(bp)) || !SameTurn(dTurn, turn)) {
-                const b2Vec2 to = fraction < 1.0f ? bp + fraction * b2Vec2(p.x - bp.x, p.y - bp.y) : b2Vec2(p.x, p.y);
+                const b2Vec2 to =
+                    fraction < 1.0f ? bp + fraction * b2Vec2(p.x - bp.x, p.y - bp.y) : b2Vec2(p.x, p.y);
                 c->implicitBody_->SetTransform(to, fraction < 1.0f ? bt + dTurn * fraction : turn);
                 c->queryPending_ = true;
             }
@@ -566,7 +590,7 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
     }
 }
 
-void PhysicsWorld::WriteBackBodies(float /*dt*/) {
+void PhysicsWorld::WriteBackBodies() {
     for (RigidBody2D* rb : bodies_) {
         if (!rb->BodyOn() || rb->type_ == BodyType::Static) continue;
         b2Body* body = rb->body_;
@@ -626,7 +650,7 @@ namespace {
 
 // Candidates of our own pass: colliders on other non-dynamic bodies that the query overlaps.
 class OwnPairQuery final : public b2QueryCallback {
-public:
+  public:
     OwnPairQuery(const PhysicsWorld& world, Collider& self, b2Fixture* fixture, ContactTracker& contacts)
         : world_(world), self_(self), fixture_(fixture), contacts_(contacts) {}
 
@@ -644,7 +668,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const PhysicsWorld& world_;
     Collider& self_;
     b2Fixture* fixture_;
@@ -692,7 +716,7 @@ bool PassesQuery(const Collider& c, LayerMask mask, QueryTriggers triggers) {
 }
 
 class PointQuery final : public b2QueryCallback {
-public:
+  public:
     PointQuery(b2Vec2 point, std::span<Collider*> out, LayerMask mask, QueryTriggers triggers)
         : point_(point), out_(out), mask_(mask), triggers_(triggers) {}
 
@@ -704,7 +728,7 @@ public:
     }
     int Count() const { return static_cast<int>(count_); }
 
-private:
+  private:
     b2Vec2 point_;
     std::span<Collider*> out_;
     std::size_t count_ = 0;
@@ -713,7 +737,7 @@ private:
 };
 
 class CircleQuery final : public b2QueryCallback {
-public:
+  public:
     CircleQuery(const b2CircleShape& circle, const b2Transform& xf, std::span<Collider*> out, LayerMask mask,
                 QueryTriggers triggers)
         : circle_(circle), xf_(xf), out_(out), mask_(mask), triggers_(triggers) {}
@@ -721,13 +745,14 @@ public:
     bool ReportFixture(b2Fixture* fixture) override {
         Collider* c = ColliderOf(fixture);
         if (!c || !PassesQuery(*c, mask_, triggers_)) return true;
-        if (!b2TestOverlap(&circle_, 0, fixture->GetShape(), 0, xf_, fixture->GetBody()->GetTransform())) return true;
+        if (!b2TestOverlap(&circle_, 0, fixture->GetShape(), 0, xf_, fixture->GetBody()->GetTransform()))
+            return true;
         out_[count_++] = c;
         return count_ < out_.size();
     }
     int Count() const { return static_cast<int>(count_); }
 
-private:
+  private:
     const b2CircleShape& circle_;
     const b2Transform& xf_;
     std::span<Collider*> out_;
@@ -737,10 +762,11 @@ private:
 };
 
 class ClosestRay final : public b2RayCastCallback {
-public:
+  public:
     ClosestRay(LayerMask mask, QueryTriggers triggers) : mask_(mask), triggers_(triggers) {}
 
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         Collider* c = ColliderOf(fixture);
         if (!c || !PassesQuery(*c, mask_, triggers_)) return -1.0f;  // as if it were not there
         hit_ = c;
@@ -755,7 +781,7 @@ public:
     b2Vec2 normal_{0.0f, 0.0f};
     float fraction_ = 0.0f;
 
-private:
+  private:
     LayerMask mask_;
     QueryTriggers triggers_;
 };

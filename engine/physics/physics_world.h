@@ -40,7 +40,7 @@ namespace engine {
 // destroying its entity, and IgnoreCollision end the overlaps at once with exit callbacks; whatever
 // already overlaps when a collider comes in raises enter at the next step.
 class PhysicsWorld : public Module {
-public:
+  public:
     static constexpr int kQueryBufferSize = 32;
     using QueryBuffer = std::array<Collider*, kQueryBufferSize>;
 
@@ -69,8 +69,8 @@ public:
     int OverlapPointAll(glm::vec2 point, std::span<Collider*> results, LayerMask mask = kAllLayers,
                         QueryTriggers triggers = QueryTriggers::Include) const;
     // Writes at most results.size() colliders and returns how many it wrote.
-    int OverlapCircle(glm::vec2 center, float radius, std::span<Collider*> results, LayerMask mask = kAllLayers,
-                      QueryTriggers triggers = QueryTriggers::Include) const;
+    int OverlapCircle(glm::vec2 center, float radius, std::span<Collider*> results,
+                      LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include) const;
     // The closest hit along the ray. A ray starting inside a collider hits it at distance 0; a zero
     // direction probes the origin point.
     RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction,
@@ -97,7 +97,7 @@ public:
     void OnFrameBegin() override;
     void OnFixedStep(float dt) override;
 
-private:
+  private:
     friend class Collider;
     friend class RigidBody2D;
     class Filter;
@@ -125,7 +125,7 @@ private:
     // The step, in order.
     void SyncColliders(float fraction);
     void SyncBodies(float dt, float fraction, bool jump);
-    void WriteBackBodies(float dt);
+    void WriteBackBodies();
     void GatherContacts();
     void GatherOwnPairs();
 

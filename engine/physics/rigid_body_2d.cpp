@@ -92,9 +92,12 @@ void RigidBody2D::SetType(BodyType type) {
 glm::vec2 RigidBody2D::Velocity() const {
     if (!body_) return {0.0f, 0.0f};
     switch (type_) {
-        case BodyType::Static: return {0.0f, 0.0f};
-        case BodyType::Kinematic: return userVelocity_ + codeVelocity_;
-        case BodyType::Dynamic: break;
+        case BodyType::Static:
+            return {0.0f, 0.0f};
+        case BodyType::Kinematic:
+            return userVelocity_ + codeVelocity_;
+        case BodyType::Dynamic:
+            break;
     }
     const b2Vec2 v = body_->GetLinearVelocity();
     return glm::vec2(v.x, v.y) + (codeMoved_ ? codeVelocity_ : glm::vec2(0.0f));
@@ -111,9 +114,12 @@ void RigidBody2D::SetVelocity(glm::vec2 velocity) {
 float RigidBody2D::AngularVelocity() const {
     if (!body_) return 0.0f;
     switch (type_) {
-        case BodyType::Static: return 0.0f;
-        case BodyType::Kinematic: return (userAngularVelocity_ + codeAngularVelocity_) * kRadToDeg;
-        case BodyType::Dynamic: break;
+        case BodyType::Static:
+            return 0.0f;
+        case BodyType::Kinematic:
+            return (userAngularVelocity_ + codeAngularVelocity_) * kRadToDeg;
+        case BodyType::Dynamic:
+            break;
     }
     return (body_->GetAngularVelocity() + (codeTurned_ ? codeAngularVelocity_ : 0.0f)) * kRadToDeg;
 }
@@ -152,14 +158,17 @@ void RigidBody2D::SetBullet(bool bullet) {
     if (body_) body_->SetBullet(bullet);
 }
 
-float RigidBody2D::Mass() const { return body_ ? body_->GetMass() : 0.0f; }
+float RigidBody2D::Mass() const {
+    return body_ ? body_->GetMass() : 0.0f;
+}
 
 void RigidBody2D::AddForce(glm::vec2 force) {
     if (body_ && type_ == BodyType::Dynamic) body_->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
 }
 
 void RigidBody2D::AddImpulse(glm::vec2 impulse) {
-    if (body_ && type_ == BodyType::Dynamic) body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
+    if (body_ && type_ == BodyType::Dynamic)
+        body_->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
 }
 
 // ---------------------------------------------------------------------------------------------- placement
@@ -170,16 +179,22 @@ glm::vec2 RigidBody2D::Position() const {
     return {p.x, p.y};
 }
 
-float RigidBody2D::Rotation() const { return body_ ? body_->GetAngle() * kRadToDeg : 0.0f; }
+float RigidBody2D::Rotation() const {
+    return body_ ? body_->GetAngle() * kRadToDeg : 0.0f;
+}
 
 void RigidBody2D::MovePosition(glm::vec2 position) {
     Entity& e = GetEntity();
     e.SetPosition({position.x, position.y, e.Position().z});
 }
 
-void RigidBody2D::MoveRotation(float degrees) { GetEntity().SetRotation(degrees); }
+void RigidBody2D::MoveRotation(float degrees) {
+    GetEntity().SetRotation(degrees);
+}
 
-void RigidBody2D::Teleport(glm::vec2 position) { Teleport(position, GetEntity().Rotation()); }
+void RigidBody2D::Teleport(glm::vec2 position) {
+    Teleport(position, GetEntity().Rotation());
+}
 
 void RigidBody2D::Teleport(glm::vec2 position, float degrees) {
     Entity& e = GetEntity();

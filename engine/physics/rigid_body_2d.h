@@ -20,7 +20,7 @@ class PhysicsWorld;
 // during the next physics step the body travels there with the velocity that covers the distance, so
 // it raises contacts and Velocity() reports displacement over time. Teleport() is the jump.
 class RigidBody2D final : public Component {
-public:
+  public:
     explicit RigidBody2D(BodyType type = BodyType::Dynamic);
     ~RigidBody2D() override;
 
@@ -67,11 +67,11 @@ public:
     void OnEnable() final;
     void OnDisable() final;
 
-protected:
+  protected:
     void AttachInstance() final;
     void DetachInstance() final;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Collider;
 
@@ -98,11 +98,11 @@ private:
     float codeAngularVelocity_ = 0.0f;  // radians per second
     bool codeMoved_ = false;
     bool codeTurned_ = false;
-    glm::vec2 savedVelocity_{0.0f};     // dynamic: physical velocity before a code move
+    glm::vec2 savedVelocity_{0.0f};  // dynamic: physical velocity before a code move
     float savedAngularVelocity_ = 0.0f;
-    glm::vec2 remainingMove_{0.0f};     // code move left for later steps of the frame
-    float remainingTurn_ = 0.0f;        // radians
-    bool teleportPending_ = false;      // moves in the frame the body came in are its placement
+    glm::vec2 remainingMove_{0.0f};  // code move left for later steps of the frame
+    float remainingTurn_ = 0.0f;     // radians
+    bool teleportPending_ = false;   // moves in the frame the body came in are its placement
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ TEST(BodyTest, StepsFollowGameTime) {
         s.rt.RunFrames(c.frames);
         EXPECT_EQ(s.physics.StepCount(), c.steps) << "time scale " << c.timeScale;
         // Every step is 1/60 s long, however many a frame runs.
-        EXPECT_NEAR(ball->Position().x, 0.1f * static_cast<float>(c.steps), 1e-3f) << "time scale " << c.timeScale;
+        EXPECT_NEAR(ball->Position().x, 0.1f * static_cast<float>(c.steps), 1e-3f)
+            << "time scale " << c.timeScale;
     }
 }
 
@@ -32,7 +33,8 @@ TEST(BodyTest, CodeMovedBodiesReportTheirSpeedAtAnyTimeScale) {
     for (float scale : {1.0f, 2.0f, 0.5f}) {
         Scene s;
         for (Carrier carrier : {Carrier::Kinematic, Carrier::Dynamic}) {
-            Entity* walker = s.Add(CarrierName(carrier), {0, 3.0f * static_cast<float>(carrier)}, carrier, false);
+            Entity* walker =
+                s.Add(CarrierName(carrier), {0, 3.0f * static_cast<float>(carrier)}, carrier, false);
             walker->AddComponent<CodeMover>(glm::vec2{3.0f, -4.0f});
         }
         s.rt.SetTimeScale(scale);

@@ -9,7 +9,8 @@ namespace {
 using namespace physics_test;
 using Lines = std::vector<std::string>;
 
-// ---------------------------------------------------------------------------------------------- passing through
+// ---------------------------------------------------------------------------------------------- passing
+// through
 
 enum class Motion { Velocity, Code };
 
@@ -23,7 +24,9 @@ struct PassCase {
     bool meets;
 };
 
-std::ostream& operator<<(std::ostream& os, const PassCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const PassCase& c) {
+    return os << c.name;
+}
 
 class PassThroughTest : public ::testing::TestWithParam<PassCase> {};
 
@@ -48,29 +51,34 @@ TEST_P(PassThroughTest, MeetsOncePerPassWithAStayEveryStepOfTheOverlap) {
     }
     const bool trigger = c.moverTrigger || c.targetTrigger;
     const std::string in = trigger ? "enter" : "hit", out = trigger ? "exit" : "unhit";
-    EXPECT_EQ(s.journal.Take(), (Lines{"A " + in + " B", "B " + in + " A", "A " + out + " B", "B " + out + " A"}));
+    EXPECT_EQ(s.journal.Take(),
+              (Lines{"A " + in + " B", "B " + in + " A", "A " + out + " B", "B " + out + " A"}));
     EXPECT_NEAR(s.journal.stays["A B"], 20, 1);
     EXPECT_EQ(s.journal.stays["A B"], s.journal.stays["B A"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, PassThroughTest,
-    ::testing::Values(
-        PassCase{"DynamicTriggerIntoStaticSolid", Carrier::Dynamic, true, Motion::Velocity, Carrier::None, false, true},
-        PassCase{"DynamicSolidIntoStaticTrigger", Carrier::Dynamic, false, Motion::Velocity, Carrier::None, true, true},
-        PassCase{"CodeMovedDynamicTrigger", Carrier::Dynamic, true, Motion::Code, Carrier::Static, false, true},
-        PassCase{"CodeMovedKinematicTriggerIntoStatic", Carrier::Kinematic, true, Motion::Code, Carrier::None, false,
-                 true},
-        PassCase{"CodeMovedKinematicSolidIntoStaticTrigger", Carrier::Kinematic, false, Motion::Code, Carrier::None,
-                 true, true},
-        PassCase{"CodeMovedKinematicTriggerIntoKinematic", Carrier::Kinematic, true, Motion::Code, Carrier::Kinematic,
-                 false, true},
-        PassCase{"KinematicVelocityIntoDynamicTrigger", Carrier::Kinematic, false, Motion::Velocity, Carrier::Dynamic,
-                 true, true},
-        PassCase{"KinematicSolidsMeetWithoutResponse", Carrier::Kinematic, false, Motion::Velocity,
-                 Carrier::Kinematic, false, true},
-        PassCase{"TwoTriggersMeet", Carrier::Kinematic, true, Motion::Code, Carrier::None, true, true},
-        PassCase{"TwoStaticBodiesNeverMeet", Carrier::Static, true, Motion::Code, Carrier::None, false, false}),
+    ::testing::Values(PassCase{"DynamicTriggerIntoStaticSolid", Carrier::Dynamic, true, Motion::Velocity,
+                               Carrier::None, false, true},
+                      PassCase{"DynamicSolidIntoStaticTrigger", Carrier::Dynamic, false, Motion::Velocity,
+                               Carrier::None, true, true},
+                      PassCase{"CodeMovedDynamicTrigger", Carrier::Dynamic, true, Motion::Code,
+                               Carrier::Static, false, true},
+                      PassCase{"CodeMovedKinematicTriggerIntoStatic", Carrier::Kinematic, true, Motion::Code,
+                               Carrier::None, false, true},
+                      PassCase{"CodeMovedKinematicSolidIntoStaticTrigger", Carrier::Kinematic, false,
+                               Motion::Code, Carrier::None, true, true},
+                      PassCase{"CodeMovedKinematicTriggerIntoKinematic", Carrier::Kinematic, true,
+                               Motion::Code, Carrier::Kinematic, false, true},
+                      PassCase{"KinematicVelocityIntoDynamicTrigger", Carrier::Kinematic, false,
+                               Motion::Velocity, Carrier::Dynamic, true, true},
+                      PassCase{"KinematicSolidsMeetWithoutResponse", Carrier::Kinematic, false,
+                               Motion::Velocity, Carrier::Kinematic, false, true},
+                      PassCase{"TwoTriggersMeet", Carrier::Kinematic, true, Motion::Code, Carrier::None, true,
+                               true},
+                      PassCase{"TwoStaticBodiesNeverMeet", Carrier::Static, true, Motion::Code, Carrier::None,
+                               false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At double speed two steps run a frame; a code move is spread over them, so a body is still checked at
@@ -89,7 +97,8 @@ TEST(ContactTest, CodeMovedBodyAtDoubleSpeedIsCheckedAtEveryStep) {
     EXPECT_EQ(s.journal.stays["A B"], 1);
 }
 
-// ---------------------------------------------------------------------------------------------- switching off inside an overlap
+// ---------------------------------------------------------------------------------------------- switching
+// off inside an overlap
 
 struct SwitchCase {
     const char* name;
@@ -98,7 +107,9 @@ struct SwitchCase {
     bool exitAtOnce;  // exits are delivered by the call itself, not by the next step
 };
 
-std::ostream& operator<<(std::ostream& os, const SwitchCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const SwitchCase& c) {
+    return os << c.name;
+}
 
 const SwitchCase kSwitchCases[] = {
     {"DisableCollider", [](Scene&, Entity* a, Entity*) { Scene::Col(a).SetEnabled(false); },
@@ -111,7 +122,8 @@ const SwitchCase kSwitchCases[] = {
      [](Scene&, Entity* a, Entity*) { Scene::Body(a).SetEnabled(true); }, true},
     {"IgnorePair",
      [](Scene& s, Entity* a, Entity* b) { s.physics.IgnoreCollision(Scene::Col(a), Scene::Col(b), true); },
-     [](Scene& s, Entity* a, Entity* b) { s.physics.IgnoreCollision(Scene::Col(a), Scene::Col(b), false); }, true},
+     [](Scene& s, Entity* a, Entity* b) { s.physics.IgnoreCollision(Scene::Col(a), Scene::Col(b), false); },
+     true},
     {"LayerMatrix", [](Scene& s, Entity*, Entity*) { s.physics.SetLayerCollision(3, 4, false); },
      [](Scene& s, Entity*, Entity*) { s.physics.SetLayerCollision(3, 4, true); }, false},
     {"MoveToLayerThatDoesNotMeet",
@@ -168,7 +180,9 @@ TEST(ContactTest, LayersThatDoNotMeetNeverTouch) {
     EXPECT_FALSE(s.physics.LayersCollide(12, 10));
     EXPECT_TRUE(s.physics.LayersCollide(10, 11));
     EXPECT_EQ(s.physics.CollisionMask(10) & LayerBit(12), 0u);
-    s.Add("bullet", {-3.0f, 0.0f}, Carrier::Dynamic, true, 10)->GetComponent<RigidBody2D>()->SetVelocity({6, 0});
+    s.Add("bullet", {-3.0f, 0.0f}, Carrier::Dynamic, true, 10)
+        ->GetComponent<RigidBody2D>()
+        ->SetVelocity({6, 0});
     s.Add("friend", {0.0f, 0.0f}, Carrier::None, false, 12);
     s.Add("enemy", {0.0f, 2.0f}, Carrier::None, false, 11);
     s.rt.RunFrames(60);
@@ -202,7 +216,8 @@ TEST(ContactTest, ExitsOfAnObjectDestroyedWithItsBodyComeOnceOnly) {
     EXPECT_EQ(s.journal.Take(), (Lines{"B exit A", "B exit sensor"}));
 }
 
-// ---------------------------------------------------------------------------------------------- callbacks that change the world
+// ---------------------------------------------------------------------------------------------- callbacks
+// that change the world
 
 TEST(ContactTest, EnterCallbackThatDeactivatesTheOtherLeavesItWithoutEnterOrExit) {
     Scene s;
@@ -233,8 +248,8 @@ TEST(ContactTest, CallbackThatSwitchesOffManyCollidersDuringDeliveryIsSafe) {
     for (int i = 0; i < 10; ++i) {
         // On a ring of radius 2: inside the blast, apart from each other.
         const float a = 0.6283185f * static_cast<float>(i);
-        crowd.push_back(s.Add("z" + std::to_string(i), {2.0f * std::cos(a), 2.0f * std::sin(a)}, Carrier::Kinematic,
-                              false));
+        crowd.push_back(s.Add("z" + std::to_string(i), {2.0f * std::cos(a), 2.0f * std::sin(a)},
+                              Carrier::Kinematic, false));
     }
     Scene::Rec(blast).onEnter = [&](Collider&) {
         for (Entity* z : crowd) z->SetActive(false);
@@ -262,7 +277,8 @@ TEST(ContactTest, ExitCallbackThatDestroysTheOtherObjectIsSafe) {
     EXPECT_EQ(s.rt.FindEntity("A"), nullptr);
 }
 
-// ---------------------------------------------------------------------------------------------- pairs and kinds
+// ---------------------------------------------------------------------------------------------- pairs and
+// kinds
 
 TEST(ContactTest, IgnoredPairStaysOffUntilRestoredWhileOthersStillMeet) {
     Scene s;
@@ -280,7 +296,8 @@ TEST(ContactTest, IgnoredPairStaysOffUntilRestoredWhileOthersStillMeet) {
     bullet->SetActive(false);
     bullet->SetActive(true);
     s.rt.Tick();
-    EXPECT_EQ(s.journal.Take(), (Lines{"bullet exit z2", "z2 exit bullet", "bullet enter z2", "z2 enter bullet"}));
+    EXPECT_EQ(s.journal.Take(),
+              (Lines{"bullet exit z2", "z2 exit bullet", "bullet enter z2", "z2 enter bullet"}));
     s.physics.IgnoreCollision(Scene::Col(bullet), Scene::Col(z1), false);
     s.rt.Tick();
     EXPECT_EQ(s.journal.Take(), (Lines{"bullet enter z1", "z1 enter bullet"}));
@@ -312,7 +329,8 @@ TEST(ContactTest, ResizingASensorAroundAStillObjectRaisesEnterAndExit) {
     EXPECT_EQ(s.journal.Take(), (Lines{"eye exit z", "z exit eye"}));
 }
 
-// ---------------------------------------------------------------------------------------------- solid collisions
+// ---------------------------------------------------------------------------------------------- solid
+// collisions
 
 TEST(ContactTest, DynamicBallBouncesOffAWallWithTheNormalFacingTheReceiver) {
     Scene s;
@@ -324,7 +342,8 @@ TEST(ContactTest, DynamicBallBouncesOffAWallWithTheNormalFacingTheReceiver) {
     Scene::Rec(ball).onEnter = [&](Collider&) { normals.push_back(s.physics.CurrentContact().normal); };
     Scene::Rec(wall).onEnter = [&](Collider&) { normals.push_back(s.physics.CurrentContact().normal); };
     s.rt.RunFrames(40);
-    EXPECT_EQ(s.journal.Take(), (Lines{"ball hit wall", "wall hit ball", "ball unhit wall", "wall unhit ball"}));
+    EXPECT_EQ(s.journal.Take(),
+              (Lines{"ball hit wall", "wall hit ball", "ball unhit wall", "wall unhit ball"}));
     ASSERT_EQ(normals.size(), 2u);
     EXPECT_NEAR(normals[0].x, -1.0f, 1e-4f) << "on the ball: from the wall towards the ball";
     EXPECT_NEAR(normals[1].x, 1.0f, 1e-4f) << "on the wall: from the ball towards the wall";

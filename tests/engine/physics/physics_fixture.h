@@ -66,10 +66,14 @@ enum class Carrier { None, Static, Kinematic, Dynamic };
 
 inline const char* CarrierName(Carrier c) {
     switch (c) {
-        case Carrier::None: return "none";
-        case Carrier::Static: return "static";
-        case Carrier::Kinematic: return "kinematic";
-        case Carrier::Dynamic: return "dynamic";
+        case Carrier::None:
+            return "none";
+        case Carrier::Static:
+            return "static";
+        case Carrier::Kinematic:
+            return "kinematic";
+        case Carrier::Dynamic:
+            return "dynamic";
     }
     return "?";
 }

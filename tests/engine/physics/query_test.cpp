@@ -9,13 +9,16 @@ namespace {
 
 using namespace physics_test;
 
-std::string NameOf(const Collider* c) { return c ? c->GetEntity().Name() : "none"; }
+std::string NameOf(const Collider* c) {
+    return c ? c->GetEntity().Name() : "none";
+}
 
 // A board-like layout: cells on layer 8 (solid, static), a trigger zone on layer 9 and a gear on layer 10
 // lying over the middle cell.
 struct Board : Scene {
     Board() {
-        for (int i = 0; i < 3; ++i) Add("cell" + std::to_string(i), {1.0f * i, 0.0f}, Carrier::None, false, 8, {1, 1});
+        for (int i = 0; i < 3; ++i)
+            Add("cell" + std::to_string(i), {1.0f * i, 0.0f}, Carrier::None, false, 8, {1, 1});
         Add("zone", {1.0f, 0.0f}, Carrier::None, true, 9, {3, 3});
         Add("gear", {1.0f, 0.0f}, Carrier::Kinematic, false, 10);
     }
@@ -170,7 +173,8 @@ TEST(QueryTest, OutOfRangeLayersAreLoggedAndTreatedAsLayerZero) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << "once, not every step";
     EXPECT_TRUE(log.ContainsText("stray is on layer 40"));
     s.physics.SetLayerCollision(40, 1, false);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Physics: SetLayerCollision(40, 1) outside the layers 0..31"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Physics: SetLayerCollision(40, 1) outside the layers 0..31"));
     EXPECT_TRUE(s.physics.LayersCollide(0, 1));
     EXPECT_FALSE(s.physics.LayersCollide(40, 1));
     EXPECT_EQ(s.physics.OverlapPoint({0, 0}, engine::LayerBit(40)), nullptr) << "no bit for it in any mask";

@@ -59,7 +59,8 @@ TEST_P(MotorSweepTest, EveryGearIsSweptOncePerRevolution) {
     for (int i = 0; i < 4; ++i) {
         const float a = 1.5707964f * static_cast<float>(i);
         // A gear of radius 0.1 at distance 1.25: the sensor's path crosses it over about 8 degrees.
-        Entity* gear = s.Add(names[i], {1.25f * std::cos(a + 0.1f), 1.25f * std::sin(a + 0.1f)}, Carrier::None, false);
+        Entity* gear =
+            s.Add(names[i], {1.25f * std::cos(a + 0.1f), 1.25f * std::sin(a + 0.1f)}, Carrier::None, false);
         gear->GetComponent<CircleCollider2D>()->SetRadius(0.1f);
     }
     s.rt.SetTimeScale(c.timeScale);
@@ -70,8 +71,8 @@ TEST_P(MotorSweepTest, EveryGearIsSweptOncePerRevolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, MotorSweepTest,
-                         ::testing::Values(MotorCase{1.0f, false}, MotorCase{2.0f, false}, MotorCase{1.0f, true},
-                                           MotorCase{2.0f, true}),
+                         ::testing::Values(MotorCase{1.0f, false}, MotorCase{2.0f, false},
+                                           MotorCase{1.0f, true}, MotorCase{2.0f, true}),
                          [](const auto& info) {
                              return std::string(info.param.timeScale > 1.0f ? "Double" : "Normal") +
                                     (info.param.sensorBody ? "OwnBody" : "OnMotorBody");
@@ -169,12 +170,15 @@ TEST(ScenarioTest, SightListFollowsEnemiesThatWalkInDieAndComeBackFromThePool) {
 TEST(ScenarioTest, DoubleSpeedBattleSeesTheSameArrivalsAsNormalSpeed) {
     auto arrivals = [](float timeScale) {
         Battlefield b;
-        for (int i = 0; i < 8; ++i) b.Enemy("z" + std::to_string(i), {6.0f + 1.3f * i, 0.3f * i - 1.0f}, 2.5f);
+        for (int i = 0; i < 8; ++i)
+            b.Enemy("z" + std::to_string(i), {6.0f + 1.3f * i, 0.3f * i - 1.0f}, 2.5f);
         std::vector<std::pair<std::string, std::uint64_t>> seen;
         struct Watch : Component {
             std::vector<std::pair<std::string, std::uint64_t>>* seen;
             PhysicsWorld* physics;
-            void OnTriggerEnter(Collider& o) override { seen->emplace_back(o.GetEntity().Name(), physics->StepCount()); }
+            void OnTriggerEnter(Collider& o) override {
+                seen->emplace_back(o.GetEntity().Name(), physics->StepCount());
+            }
         };
         auto* w = b.sight->GetEntity().AddComponent<Watch>();
         w->seen = &seen;
