@@ -1,28 +1,48 @@
-// cogstorm: opens the profile, builds the start-up screen and runs the game in a window, or headless.
+// cogstorm: opens the profile, loads the game's content, builds the start-up screen and runs the game
+// in a window, or headless with fixed 1/60 s frames.
 #include "app_options.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/host/profile_store.h"
+#include "engine/platform/window.h"
+#include "engine/render/screenshot.h"
+#include "game/game.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kDefaultHeadlessFrames = 180;  // three seconds of game
+constexpr int kDefaultHeadlessFrames = 240;  // four seconds of game
 
-struct BootProbe : engine::Component {
-    void OnStart() override { engine::Log::Info("Start-up screen running"); }
-};
+void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& options) {
+    auto& prefs = engine::Prefs();
+    std::printf(
+        "cogstorm headless: %d frames, %.2f s of game time, seed %llu\n"
+        "  screen %d (%s), %zu objects\n"
+        "  profile %s: level %d of %d unlocked, %d coins, %d diamonds\n",
+        frames, runtime.GetTime().time, static_cast<unsigned long long>(options.seed), runtime.CurrentScreen(),
+        runtime.ScreenName(runtime.CurrentScreen()).c_str(), runtime.Entities().size(),
+        prefs.Path().string().c_str(), prefs.GetInt("currentLevelSelected", 0) + 1,
+        prefs.GetInt("LevelUnlocked", 0) + 1, prefs.GetInt("Coins", 0), prefs.GetInt("Diamonds", 0));
+}
 
 int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options) {
     const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-    runtime.RunFrames(frames);
-    std::printf("cogstorm headless: %d frames, %.2f s of game time, screen %d (%s), %zu objects, seed %llu\n",
-                frames, runtime.GetTime().time, runtime.CurrentScreen(),
-                runtime.ScreenName(runtime.CurrentScreen()).c_str(), runtime.Entities().size(),
-                static_cast<unsigned long long>(options.seed));
+    if (!options.screenshot.empty()) {
+        if (!engine::RunFramesAndSaveScreenshot(runtime, frames, options.screenshot)) return 2;
+    } else {
+        runtime.RunFrames(frames);
+    }
+    PrintSummary(runtime, frames, options);
     return 0;
+}
+
+int RunWindowed(engine::Runtime& runtime, const app::AppOptions& options) {
+    engine::WindowOptions window;
+    window.screenshotPath = options.screenshot;
+    window.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 60);
+    return engine::RunWindowLoop(runtime, window);
 }
 
 }  // namespace
@@ -31,13 +51,16 @@ int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
 
-    engine::Runtime runtime(engine::RuntimeConfig{options.headless, options.dataDir, options.seed});
+    const bool headless = options.headless || !engine::DisplayAvailable();
+    if (!options.headless && headless) engine::Log::Warning("No display found: running headless");
+
+    engine::Runtime runtime(engine::RuntimeConfig{headless, options.dataDir, options.seed});
     auto& profile = runtime.Get<engine::ProfileStore>();
     engine::Log::Info("Profile at {}", profile.Store().Path().string());
 
-    runtime.AddScreen("Startup", [](engine::Runtime& rt) { rt.CreateEntity("Boot")->AddComponent<BootProbe>(); });
-    runtime.StartScreen(0);
-    const int code = RunHeadless(runtime, options);
+    if (!game::InstallGame(runtime)) return 1;
+
+    const int code = headless ? RunHeadless(runtime, options) : RunWindowed(runtime, options);
     profile.Store().Flush();
     return code;
 }
