@@ -9,6 +9,8 @@
 #include "game/retention/mission_tutorials.h"
 #include "game/retention/mission_types.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace game {
@@ -55,7 +57,7 @@ std::vector<EnemySpawnEntry>* WaveManager::CurrentEntries() {
 }
 
 std::string WaveManager::GetWaveProgess() const {
-    return "WAVE " + std::to_string(currentWaveIndex + 1) + "/" + std::to_string(GetTotalWaves());
+    return fmt::format("WAVE {}/{}", currentWaveIndex + 1, GetTotalWaves());
 }
 
 bool WaveManager::IsBossInWave(const Wave* wave) {
@@ -211,7 +213,7 @@ engine::Routine WaveManager::SpawnEnemies() {
         const CharacterType type = entry.enemyType;
         ++enemiesAppeared;
         if (standInCombat) {
-            CallLater("StandInKill" + std::to_string(enemiesAppeared), standInKillSeconds, [this] {
+            CallLater(fmt::format("StandInKill{}", enemiesAppeared), standInKillSeconds, [this] {
                 if (GameManager* gm = GameManager::Instance()) gm->OnZombiesDied.Raise(nullptr);
             });
         }

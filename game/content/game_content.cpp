@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "game/content/record_reader.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -82,8 +84,8 @@ void ReadMap(RecordReader& r, Map& map) {
     r.Check(!map.mapArray.empty(), "mapArray", "the catalogue needs at least one map");
     for (std::size_t i = 0; i < map.mapArray.size() && r.Ok(); ++i) {
         if (map.mapArray[i].mapIndex != static_cast<int>(i)) {
-            r.Fail(r.Path("mapArray[" + std::to_string(i) + "].mapIndex"),
-                   "is " + std::to_string(map.mapArray[i].mapIndex) + ", expected its position " + std::to_string(i));
+            r.Fail(r.Path(fmt::format("mapArray[{}].mapIndex", i)),
+                   fmt::format("is {}, expected its position {}", map.mapArray[i].mapIndex, i));
         }
     }
     r.Array("waveDatas", map.waveDatas, [&](const json& v, const std::string& path, WaveData& wd) {
@@ -147,15 +149,15 @@ void ReadWeapons(RecordReader& r, WeaponsDataAll& all) {
     for (std::size_t i = 0; i < list.size() && r.Ok(); ++i) {
         auto& slot = all.weapons[static_cast<std::size_t>(list[i].weaponType)];
         if (slot) {
-            r.Fail(r.Path("weapons[" + std::to_string(i) + "].weaponType"),
-                   "'" + std::string(kWeaponTypeNames.Name(list[i].weaponType)) + "' appears twice");
+            r.Fail(r.Path(fmt::format("weapons[{}].weaponType", i)),
+                   fmt::format("'{}' appears twice", kWeaponTypeNames.Name(list[i].weaponType)));
         }
         slot = list[i];
     }
     r.EnumArray("defaultUnlocked", all.defaultUnlocked, kWeaponTypeNames);
     for (std::size_t i = 0; i < all.defaultUnlocked.size() && r.Ok(); ++i) {
         if (!all.GetWeaponData(all.defaultUnlocked[i])) {
-            r.Fail(r.Path("defaultUnlocked[" + std::to_string(i) + "]"), "names a weapon without a record");
+            r.Fail(r.Path(fmt::format("defaultUnlocked[{}]", i)), "names a weapon without a record");
         }
     }
 }

@@ -49,7 +49,7 @@ private:
 // The one line of a failed load: "<file>: field '<field>': <why>" or "<file>: <why>".
 std::string ContentFaultLine(const std::filesystem::path& file, std::string_view field, std::string_view why);
 
-// Parses one file's records; false with `fault` set to the line to log. Exposed for the fuzz target.
+// Reads every content file under `dir`; false with `fault` set to the one line to log. Never throws.
 bool ReadContentFiles(const std::filesystem::path& dir, ContentRecords& out, std::string& fault);
 
 }  // namespace game

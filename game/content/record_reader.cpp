@@ -47,17 +47,17 @@ void RecordReader::Int(const char* name, int& out, int min, int max) {
     const nlohmann::json* v = Field(name);
     if (!v) return;
     if (!v->is_number_integer() && !v->is_number_unsigned()) {
-        Fail(Path(name), "expected an integer, found " + Describe(*v));
+        Fail(Path(name), fmt::format("expected an integer, found {}", Describe(*v)));
         return;
     }
     // Compared as 64-bit (or as unsigned beyond that), so that no value wraps into range.
     if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
-        Fail(Path(name), v->dump() + " is above " + std::to_string(max));
+        Fail(Path(name), fmt::format("{} is above {}", v->dump(), max));
         return;
     }
     const std::int64_t value = v->get<std::int64_t>();
     if (value < min || value > max) {
-        Fail(Path(name), v->dump() + (value < min ? " is below " + std::to_string(min) : " is above " + std::to_string(max)));
+        Fail(Path(name), value < min ? fmt::format("{} is below {}", v->dump(), min) : fmt::format("{} is above {}", v->dump(), max));
         return;
     }
     out = static_cast<int>(value);
@@ -72,7 +72,7 @@ void RecordReader::Float(const char* name, float& out, float min, float max) {
     }
     const double value = v->get<double>();
     if (!std::isfinite(value) || value > static_cast<double>(std::numeric_limits<float>::max())) {
-        Fail(Path(name), v->dump() + " does not fit a 32-bit float");
+        Fail(Path(name), fmt::format("{} does not fit a 32-bit float", v->dump()));
         return;
     }
     if (value < static_cast<double>(min)) {
@@ -113,12 +113,12 @@ void RecordReader::IntArray(const char* name, std::vector<int>& out, int min) {
             return;
         }
         if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-            Fail(path, v.dump() + " does not fit a 32-bit integer");
+            Fail(path, fmt::format("{} does not fit a 32-bit integer", v.dump()));
             return;
         }
         const std::int64_t value = v.get<std::int64_t>();
         if (value < min || value > std::numeric_limits<int>::max()) {
-            Fail(path, v.dump() + " is outside " + std::to_string(min) + " .. " + std::to_string(std::numeric_limits<int>::max()));
+            Fail(path, fmt::format("{} is outside {} .. {}", v.dump(), min, std::numeric_limits<int>::max()));
             return;
         }
         element = static_cast<int>(value);

@@ -4,6 +4,7 @@
 
 #include "game/core/enum_names.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -64,7 +65,7 @@ public:
         out.reserve(v->size());
         for (std::size_t i = 0; i < v->size() && Ok(); ++i) {
             T element{};
-            readElement((*v)[i], Path(name) + "[" + std::to_string(i) + "]", element);
+            readElement((*v)[i], fmt::format("{}[{}]", Path(name), i), element);
             out.push_back(std::move(element));
         }
     }

@@ -54,8 +54,8 @@ void WinPanel::InitializeThis(int coins, int xpEarned) {
     Rewire(Button.Get(), this, [] {
         InterstitialAdHandler::ShowInterstitial(InterstitialReason::ReturnHome, GoHomeFromWin);
     });
-    if (CoinsText) CoinsText->SetText("+" + std::to_string(baseCoins));
-    if (xpText) xpText->SetText("+" + std::to_string(xpEarned));
+    if (CoinsText) CoinsText->SetText(fmt::format("+{}", baseCoins));
+    if (xpText) xpText->SetText(fmt::format("+{}", xpEarned));
     AddExperience(xpEarned);
     if (ButtonView* triple = tripleCoinsButton.Get()) {
         SetShown(triple, baseCoins > 0);
@@ -75,7 +75,7 @@ void WinPanel::OnTripleCoinsPressed() {
         if (triple) triple->interactable = !success;
         if (!success) return;
         CreditExtraCoins(panel->baseCoins);
-        if (panel->CoinsText) panel->CoinsText->SetText("+" + std::to_string(2 * panel->baseCoins));
+        if (panel->CoinsText) panel->CoinsText->SetText(fmt::format("+{}", 2 * panel->baseCoins));
         GoHomeFromWin();
     });
 }
@@ -88,7 +88,7 @@ void FailPanel::InitializeThis(const WaveManager* waveManager, int coins, int xp
         WaveText->SetText(fmt::format("Wave:{0} / {1}", waveManager->currentWaveIndex + 1, waveManager->GetTotalWaves()));
     }
     if (coinsWon) coinsWon->SetText(std::to_string(baseCoins));
-    if (xpWon) xpWon->SetText("+" + std::to_string(xpEarned));
+    if (xpWon) xpWon->SetText(fmt::format("+{}", xpEarned));
     AddExperience(xpEarned);
     auto goHome = [] { InterstitialAdHandler::ShowInterstitial(InterstitialReason::ReturnHome, GoHomeFromFail); };
     Rewire(button.Get(), this, goHome);

@@ -1,5 +1,7 @@
 #include "game/economy/number_format.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,27 +17,23 @@ std::string Scaled(double value, double unit, int decimals, const char* suffix) 
     long long denom = 1;
     for (int i = 0; i < decimals; ++i) denom *= 10;
     const long long whole = n / denom;
-    long long frac = std::llabs(n % denom);
-    std::string text = std::to_string(whole);
-    if (n < 0 && whole == 0) text = "-0";
+    long long frac = n % denom;
+    if (frac < 0) frac = -frac;
     int digits = decimals;
     while (digits > 0 && frac % 10 == 0) {
         frac /= 10;
         --digits;
     }
-    if (digits > 0) {
-        std::string f = std::to_string(frac);
-        text += "." + std::string(static_cast<std::size_t>(digits) - f.size(), '0') + f;
-    }
-    return text + suffix;
+    const char* sign = n < 0 && whole == 0 ? "-" : "";
+    if (digits == 0) return fmt::format("{}{}{}", sign, whole, suffix);
+    return fmt::format("{}{}.{:0{}}{}", sign, whole, frac, digits, suffix);
 }
 }  // namespace
 
 std::string ToKMB(float num) {
     const double v = static_cast<double>(num);
     if (v < 1e3) {
-        const long long n = std::llround(v);
-        return std::to_string(n);
+        return fmt::format("{}", std::llround(v));
     }
     if (v < 1e6) return Scaled(v, 1e3, 1, "K");
     if (v < 1e9) return Scaled(v, 1e6, 2, "M");

@@ -4,6 +4,8 @@
 
 #include "game/core/singleton.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace game {
@@ -12,8 +14,8 @@ class ProgressionTracker : public Singleton<ProgressionTracker> {
 public:
     static int CurrentLevelNumber();
     static int CurrentMapNumber();
-    static std::string CurrentLevelKey() { return "Level_" + std::to_string(CurrentLevelNumber()); }
-    static std::string CurrentMapKey() { return "Map_" + std::to_string(CurrentMapNumber()); }
+    static std::string CurrentLevelKey() { return fmt::format("Level_{}", CurrentLevelNumber()); }
+    static std::string CurrentMapKey() { return fmt::format("Map_{}", CurrentMapNumber()); }
 
     void FireStartEvents();
     void Win();

@@ -1,11 +1,13 @@
 #include "game/screens/battle_hud.h"
 
 #include "game/battle/wave_manager.h"
-
-#include <algorithm>
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/monetisation/revive_panel.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace game::screens {
 
@@ -47,7 +49,7 @@ void BattleHud::OnUpdate() {
     const int left = running ? std::max(0, waves->spawnedEnemy - waves->zombiesLeft) : -1;
     if (fieldText && left != shownLeft_) {
         shownLeft_ = left;
-        fieldText->SetText(left < 0 ? "" : std::to_string(left) + (left == 1 ? " enemy left" : " enemies left"));
+        fieldText->SetText(left < 0 ? std::string() : fmt::format("{} {} left", left, left == 1 ? "enemy" : "enemies"));
     }
     const bool canStart = !gm->gameOver && !running && !gm->IsRevivePending();
     if (startWaveButton) SetShown(startWaveButton.Get(), canStart);

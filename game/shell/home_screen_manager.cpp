@@ -8,6 +8,8 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_types.h"
 
+#include <fmt/format.h>
+
 namespace game {
 
 void HomeScreenManager::OnStart() {
@@ -47,9 +49,9 @@ void HomeScreenManager::UpdateLevelContainer() {
     const Init* init = Init::instance();
     const int level = Init::CurrentLevelSelected();
     const int mapId = Init::CurrentMapId();
-    if (levelText) levelText->SetText("Level " + std::to_string(level + 1));
+    if (levelText) levelText->SetText(fmt::format("Level {}", level + 1));
     const WaveData* waves = init ? init->GetCurrentWaveData() : nullptr;
-    if (wavesText && waves) wavesText->SetText(std::to_string(waves->waves.size()) + " waves");
+    if (wavesText && waves) wavesText->SetText(fmt::format("{} waves", waves->waves.size()));
     if (!init || !init->map || mapId < 0 || mapId >= static_cast<int>(init->map->mapArray.size())) {
         engine::Log::Warning("Selected map data is not available.");
         return;
@@ -79,7 +81,7 @@ void HomeScreenManager::SetupHomeCoinOffer() {
     AdsManager* ads = AdsManager::Instance();
     pendingHomeCoinOffer = ads ? ads->ConsumeHomeCoinOffer() : 0;
     root->SetActive(pendingHomeCoinOffer > 0);
-    if (coinsFromLvlLabel) coinsFromLvlLabel->SetText("+" + ToKMB(pendingHomeCoinOffer));
+    if (coinsFromLvlLabel) coinsFromLvlLabel->SetText(fmt::format("+{}", ToKMB(pendingHomeCoinOffer)));
     if (ButtonView* offer = homeCoinOfferButton.Get()) {
         offer->onClick.Clear();
         offer->interactable = true;
