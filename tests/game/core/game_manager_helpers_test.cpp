@@ -1,0 +1,100 @@
+// The session's small services: gear pictures, percent rolls, the gear popup, the tuning's events.
+#include "game/board/gear.h"
+#include "game/core/game_manager.h"
+#include "tests/game/game_test_support.h"
+
+namespace game {
+namespace {
+
+using testing::GameTest;
+
+class SessionHelpers : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartRuntime();
+        catalogue.weapons.assign(30, std::nullopt);
+        WeaponData bow;
+        bow.weaponType = WeaponType::Arrow;
+        catalogue.weapons[1] = bow;
+        WeaponData rocket;
+        rocket.weaponType = WeaponType::Rocket;
+        rocket.weaponTier = WeaponTier::Rare;
+        catalogue.weapons[11] = rocket;
+        gm = runtime->CreateEntity("Session")->AddComponent<GameManager>();
+        gm->AllWeaponData = &catalogue;
+        gm->WeaponSprites = {"w1", "w2", "w3"};
+        gm->RareWeaponSprites = {"r1", "r2"};
+        gm->NumberSprites = {"n1", "n2", "n4", "n8"};
+    }
+    Gear* MakeGear(GearType type, int level, WeaponType weapon = WeaponType::Arrow) {
+        auto* g = runtime->CreateEntity("Gear")->AddComponent<Gear>();
+        g->gearType = type;
+        g->gearLevel = level;
+        g->weaponType = weapon;
+        return g;
+    }
+    WeaponsDataAll catalogue;
+    GameManager* gm = nullptr;
+};
+
+TEST_F(SessionHelpers, GearPicturesByTypeTierAndLevel) {
+    EXPECT_EQ(gm->GetGearSprite(nullptr), "");
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Weapon, 2)), "w2");
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Weapon, 16)), "w3") << "index 4 clamped";
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Weapon, 3)), "w1") << "no power of two: index -1 clamped";
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Weapon, 2, WeaponType::Rocket)), "r2");
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Number, 8)), "n8");
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Perk, 1)), "n1") << "no perk pictures: the number ones";
+    gm->PerkSprites = {"p1"};
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Perk, 4)), "p1");
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Trigger, 1)), "w1");
+    gm->RareWeaponSprites.clear();
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Weapon, 1, WeaponType::Rocket)), "w1");
+    gm->NumberSprites.clear();
+    EXPECT_EQ(gm->GetGearSprite(MakeGear(GearType::Number, 1)), "");
+}
+
+TEST_F(SessionHelpers, PercentRollsAndTheGearPopup) {
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_TRUE(gm->GetRandomBoolForPercent(100.0f));
+        EXPECT_FALSE(gm->GetRandomBoolForPercent(0.0f));
+    }
+    engine::LogCapture log;
+    gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GearInfoPopup ref missing on GameManager!"));
+    gm->gearInfoPopup = runtime->CreateEntity("Popup")->AddComponent<GearInfoPopup>();
+    gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
+    EXPECT_EQ(gm->gearInfoPopup->openings, 1);
+}
+
+TEST_F(SessionHelpers, StateChangesAreRaisedEvenWhenTheStateStaysTheSame) {
+    std::vector<GameManager::GameState> seen;
+    gm->onGameStateChanged.Subscribe([&](GameManager::GameState s) { seen.push_back(s); });
+    gm->SwitchGameState(GameManager::GameState::Combat);
+    gm->OnPowerupsMenuOpened();
+    gm->GearSelectionMode();
+    gm->GearSelectionMode();
+    EXPECT_EQ(seen, (std::vector<GameManager::GameState>{GameManager::GameState::Combat, GameManager::GameState::Powerups,
+                                                        GameManager::GameState::GearArrange,
+                                                        GameManager::GameState::GearArrange}));
+}
+
+TEST(GameDataTest, RunTimeValuesResetToTheirDefaultsAndTellTheListeners) {
+    GameData data;
+    data.defaultStorePriceDiscount = 10.0f;
+    int changes = 0;
+    data.OnGameDataChanged.Subscribe([&] { ++changes; });
+    data.SetStoreDiscount(25.0f);
+    data.SetGearSpeedBoost(40.0f);
+    EXPECT_EQ(data.storePriceDiscount, 25.0f);
+    data.ResetRuntimeValues();
+    EXPECT_EQ(data.storePriceDiscount, 10.0f);
+    EXPECT_EQ(data.gearSpeedPercentBoost, 0.0f);
+    EXPECT_EQ(changes, 3);
+    GameData copy = data;
+    EXPECT_EQ(copy.OnGameDataChanged.Count(), 0u) << "a copy starts without listeners";
+}
+
+}  // namespace
+}  // namespace game
