@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -21,8 +22,12 @@ namespace {
 
 using namespace engine;
 
-#define REQUIRE_DISPLAY() \
-    if (!DisplayAvailable()) GTEST_SKIP() << "no display; ctest runs this under xvfb-run"
+// Under xvfb-run the display is promised (COG_REQUIRE_DISPLAY is set), so missing it is a failure.
+#define REQUIRE_DISPLAY()                                                              \
+    if (!DisplayAvailable()) {                                                         \
+        if (std::getenv("COG_REQUIRE_DISPLAY")) FAIL() << "no display under xvfb-run"; \
+        GTEST_SKIP() << "no display; ctest runs this under xvfb-run";                  \
+    }
 
 std::uint32_t Rgb(Color c) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };
