@@ -76,6 +76,9 @@ void GameManager::StartGame() {
     if (CharacterHandlerPool* pool = characterHandlerPool.Get()) pool->InitPool();
     Init* init = Init::instance();
     if (init && init->loadingSavedGame && SaveManager::HasSavedGame()) RestoreGame();
+    // The wish to continue belongs to this battle only; left standing it would resume a later save
+    // that nobody asked to continue.
+    if (init) init->loadingSavedGame = false;
     StartBattle();
     JourneyInProgress(true);
 }

@@ -12,7 +12,8 @@ void AdsManager::OnStart() {
     auto& services = GameServices::Current();
     service_ = &services.Ads();
     if (testMode) service_->SetTestMode(true);
-    engine::AdTypeSet types{engine::AdType::Rewarded};
+    // The banner is requested as the mediation expects it, though the game never shows one.
+    engine::AdTypeSet types{engine::AdType::Rewarded, engine::AdType::Banner};
     if (showInterstitials) types.Add(engine::AdType::Interstitial);
     vendraInitialized = false;
     listener_ = service_->AddListener([this](const engine::AdEvent& e) { OnAdEvent(e); });
