@@ -256,7 +256,8 @@ bool KeyValueStore::MoveAside(const std::string& reason) {
     const std::filesystem::path base = WithSuffix(path_, ".damaged-" + DamagedStamp());
     std::filesystem::path aside = base;
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
-        aside = WithSuffix(base, "-" + std::to_string(n));
+        // fmt rather than "-" + std::to_string(n): g++ 12 at -O3 reports a false overlap in the latter.
+        aside = WithSuffix(base, fmt::format("-{}", n));
     }
     std::filesystem::rename(path_, aside, ec);
     if (ec) {
