@@ -13,6 +13,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--data-dir", out.dataDir, "Folder of the profile and analytics (default: " + DefaultDataDir() + ")");
     cli.add_option("--seed", out.seed, "Seed of every random generator");
     cli.add_option("--frames", out.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", out.autoplay,
+                 "Let the game play itself; headless without --frames it plays one battle to its end");
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
     try {
         cli.parse(argc, argv);

@@ -8,12 +8,29 @@
 #include "engine/platform/window.h"
 #include "engine/render/screenshot.h"
 #include "game/game.h"
+#include "game/shell/auto_player.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kDefaultHeadlessFrames = 240;  // four seconds of game
+constexpr int kDefaultHeadlessFrames = 240;        // four seconds of game
+constexpr int kAutoplayFrameLimit = 60 * 60 * 20;   // twenty minutes of frames for one battle
+constexpr int kHomeScreen = 1;
+constexpr int kBattleScreen = 2;
+
+// Plays until the first battle has ended and the home screen is back; returns the frames run.
+int RunOneBattle(engine::Runtime& runtime) {
+    bool fought = false;
+    int frames = 0;
+    while (frames < kAutoplayFrameLimit && !runtime.QuitRequested()) {
+        runtime.Tick();
+        ++frames;
+        if (runtime.CurrentScreen() == kBattleScreen) fought = true;
+        if (fought && runtime.CurrentScreen() == kHomeScreen && !runtime.ScreenChangePending()) break;
+    }
+    return frames;
+}
 
 void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& options) {
     auto& prefs = engine::Prefs();
@@ -28,6 +45,11 @@ void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& o
 }
 
 int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options) {
+    if (options.autoplay && options.frames < 0 && options.screenshot.empty()) {
+        const int frames = RunOneBattle(runtime);
+        PrintSummary(runtime, frames, options);
+        return 0;
+    }
     const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     if (!options.screenshot.empty()) {
         if (!engine::RunFramesAndSaveScreenshot(runtime, frames, options.screenshot)) return 2;
@@ -59,6 +81,7 @@ int main(int argc, char** argv) {
     engine::Log::Info("Profile at {}", profile.Store().Path().string());
 
     if (!game::InstallGame(runtime)) return 1;
+    if (options.autoplay) game::InstallAutoPlayer(runtime);
 
     const int code = headless ? RunHeadless(runtime, options) : RunWindowed(runtime, options);
     profile.Store().Flush();
