@@ -44,6 +44,16 @@ Settings Settings::Load(const std::filesystem::path& dataDir) {
     return settings;
 }
 
+Settings Settings::LoadLayered(std::initializer_list<std::filesystem::path> folders) {
+    Settings merged;
+    for (const auto& folder : folders) {
+        if (folder.empty()) continue;
+        Settings layer = Load(folder);
+        for (auto& [name, value] : layer.values_) merged.values_[name] = std::move(value);
+    }
+    return merged;
+}
+
 std::string Settings::Get(std::string_view name, std::string_view defaultValue) const {
     const std::string variable = EnvironmentName(name);
     if (const char* fromEnvironment = std::getenv(variable.c_str()); fromEnvironment && *fromEnvironment) {

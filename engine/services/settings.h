@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,9 @@ class Settings {
     // A missing file is no fault; a malformed one is logged and read as empty. Text, number and
     // boolean members are taken (as text); other members are logged and skipped.
     static Settings Load(const std::filesystem::path& dataDir);
+    // Settings files of several folders, each later one overriding the earlier ones (the shipped
+    // deployment defaults first, then the player's data folder); the environment overrides them all.
+    static Settings LoadLayered(std::initializer_list<std::filesystem::path> folders);
 
     std::string Get(std::string_view name, std::string_view defaultValue = {}) const;
     bool Has(std::string_view name) const;

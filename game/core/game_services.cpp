@@ -1,6 +1,7 @@
 #include "game/core/game_services.h"
 
 #include "engine/services/local_ad_service.h"
+#include "game/content/game_content.h"
 
 namespace game {
 
@@ -8,12 +9,15 @@ GameServices::GameServices(engine::Runtime& runtime)
     : ads_(std::make_unique<engine::LocalAdService>(runtime.Queue())),
       haptics_(std::make_unique<engine::HapticsService>()) {
     const std::string& dataDir = runtime.Config().dataDir;
+    // Deployment settings shipped with the content, overridden by the player's data folder.
+    const GameContent* content = runtime.Find<GameContent>();
+    settings_ = engine::Settings::LoadLayered({content ? content->Dir() : std::filesystem::path(),
+                                               std::filesystem::path(dataDir)});
     if (dataDir.empty()) {
         // No data folder, no file: a run without one must never write beside the working directory.
         analytics_ = std::make_unique<engine::RecordingAnalytics>();
     } else {
         analytics_ = std::make_unique<engine::JsonLinesAnalytics>(dataDir, systemClock_);
-        settings_ = engine::Settings::Load(dataDir);
     }
 }
 
