@@ -46,6 +46,18 @@ TEST_F(SettingsTest, ReadsTheFileAndTheEnvironmentWins) {
     EXPECT_EQ(settings.AdAppKey(), kFileKey);
 }
 
+TEST_F(SettingsTest, LaterFoldersOverrideEarlierOnesAndTheEnvironmentOverridesAll) {
+    engine::testing::TempDir shipped;
+    std::ofstream(shipped / "settings.json")
+        << R"({"adAppKey": "shipped", "termsOfUseUrl": "https://cogstorm.example/terms"})";
+    WriteFile(R"({"adAppKey": "player"})");
+    Settings settings = Settings::LoadLayered({shipped.Path(), dir.Path(), std::filesystem::path()});
+    EXPECT_EQ(settings.AdAppKey(), "player");
+    EXPECT_EQ(settings.TermsOfUseUrl(), "https://cogstorm.example/terms") << "kept from the shipped layer";
+    setenv("COGSTORM_AD_APP_KEY", kEnvironmentKey, 1);
+    EXPECT_EQ(settings.AdAppKey(), kEnvironmentKey);
+}
+
 TEST_F(SettingsTest, NoFileMeansDefaultsQuietly) {
     LogCapture log;
     const Settings settings = Settings::Load(dir.Path());
