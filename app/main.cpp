@@ -5,8 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/host/profile_store.h"
+#include "engine/platform/ad_overlay.h"
 #include "engine/platform/window.h"
+#include "engine/services/local_ad_service.h"
 #include "engine/render/screenshot.h"
+#include "game/core/game_services.h"
 #include "game/game.h"
 #include "game/shell/auto_player.h"
 
@@ -61,6 +64,10 @@ int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options) {
 }
 
 int RunWindowed(engine::Runtime& runtime, const app::AppOptions& options) {
+    // In a window a shown ad is an overlay the player closes; headless it finishes at once.
+    if (auto* local = dynamic_cast<engine::LocalAdService*>(&game::GameServices::Current().Ads())) {
+        local->SetPresenter(engine::AdOverlay::Presenter(runtime));
+    }
     engine::WindowOptions window;
     window.screenshotPath = options.screenshot;
     window.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 60);
