@@ -3,23 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/alloc_counter.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator for the whole benchmark binary.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -63,9 +48,9 @@ void BM_Frame1000Objects3Components(benchmark::State& state) {
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         rt.Tick();
-        allocations += g_allocations.load() - before;
+        allocations += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -10,29 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "bench/alloc_counter.h"
+
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator for the whole benchmark binary.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -63,10 +44,10 @@ void BM_TweensFrame(benchmark::State& state) {
     }
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         for (int h = 0; h < 10; ++h) hit();
         rt.Tick();
-        allocations += g_allocations.load() - before;
+        allocations += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -117,11 +98,11 @@ void BM_EffectsFrame(benchmark::State& state) {
     long long allocations = 0, frames = 0;
     std::size_t next = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         animators[next++ % animators.size()]->SetTrigger("Hit");
         rt.Tick();
         render.Draw();
-        allocations += g_allocations.load() - before;
+        allocations += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);

@@ -4,31 +4,12 @@
 #include "engine/physics/physics_world.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/alloc_counter.h"
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator for the whole benchmark binary.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -124,7 +105,7 @@ struct OurScene {
 
 void BM_StepOurLayer(benchmark::State& state) {
     OurScene scene;
-    const long long allocationsBefore = g_allocations.load();
+    const long long allocationsBefore = bench::Allocations();
     const long long eventsBefore = scene.events;
     long long steps = 0;
     for (auto _ : state) {
@@ -132,7 +113,7 @@ void BM_StepOurLayer(benchmark::State& state) {
         ++steps;
     }
     state.counters["allocs_per_step"] =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(steps);
+        static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(steps);
     state.counters["callbacks_per_step"] =
         static_cast<double>(scene.events - eventsBefore) / static_cast<double>(steps);
     state.counters["touching_pairs"] = static_cast<double>(scene.physics.TouchingPairCount());

@@ -14,30 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/alloc_counter.h"
+
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator: a steady frame's drawing should not allocate (SDL's own mallocs are not seen).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -81,10 +62,10 @@ void BM_FrameSoftware(benchmark::State& state) {
     BuildScene(rt);
     rt.Tick();
     system.Draw();  // paints the sprites and fills the text cache
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) system.Draw();
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     state.counters["sprites"] = kSprites;
     state.counters["texts"] = kTexts;
 }
@@ -99,10 +80,10 @@ void BM_FrameNull(benchmark::State& state) {
     BuildScene(rt);
     rt.Tick();
     system.Draw();
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) system.Draw();
     state.counters["allocs/frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameNull)->Unit(benchmark::kMicrosecond);
 

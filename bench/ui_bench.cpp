@@ -14,23 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/alloc_counter.h"
+
 #include <string>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -81,10 +67,10 @@ void BM_UiFrame120Cards(benchmark::State& state) {
     }
     long long allocations = 0, frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         rt.Tick();
         render.Draw();
-        allocations += g_allocations.load() - before;
+        allocations += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
@@ -97,9 +83,9 @@ void BM_UiRaycast120Cards(benchmark::State& state) {
     const UiEventSystem& events = rt.Get<UiSystem>().Events();
     long long allocations = 0, casts = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         benchmark::DoNotOptimize(events.Raycast({540, 1000}));
-        allocations += g_allocations.load() - before;
+        allocations += bench::Allocations() - before;
         ++casts;
     }
     state.counters["allocs_per_cast"] = static_cast<double>(allocations) / static_cast<double>(casts);

@@ -1,0 +1,9 @@
+// Heap allocations counted over the whole benchmark binary, so a benchmark can report how many a
+// steady frame makes (the goal is none).
+#pragma once
+
+namespace bench {
+
+long long Allocations();
+
+}  // namespace bench
