@@ -9,6 +9,7 @@
 #include "game/content/game_content.h"
 #include "game/core/game_services.h"
 #include "game/game.h"
+#include "tests/engine/store/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -27,26 +28,7 @@ inline std::filesystem::path SourceData() {
     return std::filesystem::path(env && *env ? env : COG_SOURCE_DIR) / "data";
 }
 
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("cogstorm-game-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using engine::testing::TempDir;
 
 class GameTest : public ::testing::Test {
 protected:
