@@ -7,6 +7,7 @@
 #include "game/core/end_panels.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
+#include "game/monetisation/revive_panel.h"
 #include "game/screens/screens.h"
 #include "tests/game/game_test_support.h"
 
@@ -50,6 +51,30 @@ TEST_F(ScreenPictures, HomeAndTheWinPanelAreDrawn) {
     gm->OnWin();
     ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 60, PicturePath("battle_win")));
     ASSERT_TRUE(IsShown(CanvasData::Instance()->winPanel.Get()));
+    EXPECT_GT(Colours(), 20u);
+}
+
+TEST_F(ScreenPictures, TheReviveOfferAndTheFailPanelAreDrawn) {
+    StartRuntime();
+    Prefs().SetInt("NewPlayer", 1);
+    ads->SetReady(engine::AdType::Rewarded, true);
+    ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    Init::instance()->LoadGame();
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    runtime->RunFrames(5);
+    GameManager* gm = GameManager::Instance();
+    ASSERT_TRUE(gm->playerCH);
+    gm->playerCH->Die();
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 90, PicturePath("battle_revive")));
+    RevivePanel* revive = CanvasData::Instance()->revivePanel.Get();
+    ASSERT_TRUE(IsShown(revive));
+    EXPECT_GT(Colours(), 20u);
+
+    ASSERT_TRUE(revive->noThanksButton);
+    revive->noThanksButton->Press();
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 90, PicturePath("battle_fail")));
+    ASSERT_TRUE(IsShown(CanvasData::Instance()->failPanel.Get()));
     EXPECT_GT(Colours(), 20u);
 }
 
