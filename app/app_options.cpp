@@ -10,9 +10,11 @@ namespace app {
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Cogstorm: build a machine of gears and hold off the waves."};
     cli.add_flag("--headless", out.headless, "Run without a window or sound device");
-    cli.add_option("--data-dir", out.dataDir, "Folder of the profile and analytics (default: " + DefaultDataDir() + ")");
+    cli.add_option("--data-dir", out.dataDir,
+                   "Folder of the profile and analytics (default: " + DefaultDataDir() + ")");
     cli.add_option("--seed", out.seed, "Seed of every random generator");
-    cli.add_option("--frames", out.frames, "Number of frames to run, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", out.frames, "Number of frames to run, then exit")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--autoplay", out.autoplay,
                  "Let the game play itself; headless without --frames it plays one battle to its end");
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
@@ -27,7 +29,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
 
 std::string DefaultDataDir() {
     namespace fs = std::filesystem;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "cogstorm").string();
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "cogstorm").string();
     if (const char* home = std::getenv("HOME"); home && *home) {
         return (fs::path(home) / ".local" / "share" / "cogstorm").string();
     }

@@ -9,11 +9,11 @@ namespace app {
 
 struct AppOptions {
     bool headless = false;
-    std::string dataDir;       // empty: the platform's data folder
+    std::string dataDir;  // empty: the platform's data folder
     std::uint64_t seed = 1;
-    int frames = -1;           // -1: until the window closes (headless: a few seconds)
-    std::string screenshot;    // PNG written after `frames` frames
-    bool autoplay = false;     // the game plays itself by pressing its own buttons
+    int frames = -1;         // -1: until the window closes (headless: a few seconds)
+    std::string screenshot;  // PNG written after `frames` frames
+    bool autoplay = false;   // the game plays itself by pressing its own buttons
 };
 
 // Parses argv; returns an exit code when the program should stop (help, bad flags).

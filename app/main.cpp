@@ -7,8 +7,8 @@
 #include "engine/host/profile_store.h"
 #include "engine/platform/ad_overlay.h"
 #include "engine/platform/window.h"
-#include "engine/services/local_ad_service.h"
 #include "engine/render/screenshot.h"
+#include "engine/services/local_ad_service.h"
 #include "game/core/game_services.h"
 #include "game/game.h"
 #include "game/shell/auto_player.h"
@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 240;        // four seconds of game
-constexpr int kAutoplayFrameLimit = 60 * 60 * 20;   // twenty minutes of frames for one battle
+constexpr int kAutoplayFrameLimit = 60 * 60 * 20;  // twenty minutes of frames for one battle
 constexpr int kHomeScreen = 1;
 constexpr int kBattleScreen = 2;
 
@@ -41,9 +41,9 @@ void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& o
         "cogstorm headless: %d frames, %.2f s of game time, seed %llu\n"
         "  screen %d (%s), %zu objects\n"
         "  profile %s: level %d of %d unlocked, %d coins, %d diamonds\n",
-        frames, runtime.GetTime().time, static_cast<unsigned long long>(options.seed), runtime.CurrentScreen(),
-        runtime.ScreenName(runtime.CurrentScreen()).c_str(), runtime.Entities().size(),
-        prefs.Path().string().c_str(), prefs.GetInt("currentLevelSelected", 0) + 1,
+        frames, runtime.GetTime().time, static_cast<unsigned long long>(options.seed),
+        runtime.CurrentScreen(), runtime.ScreenName(runtime.CurrentScreen()).c_str(),
+        runtime.Entities().size(), prefs.Path().string().c_str(), prefs.GetInt("currentLevelSelected", 0) + 1,
         prefs.GetInt("LevelUnlocked", 0) + 1, prefs.GetInt("Coins", 0), prefs.GetInt("Diamonds", 0));
 }
 

@@ -5,7 +5,6 @@
 
 #include "bench/alloc_counter.h"
 
-
 namespace {
 
 struct Spinner : engine::Component {

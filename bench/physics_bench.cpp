@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.h"
 #include <box2d/box2d.h>
+#include "bench/alloc_counter.h"
 
 #include <cmath>
 #include <vector>

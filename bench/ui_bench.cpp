@@ -49,7 +49,8 @@ void BuildScreen(Runtime& rt) {
         card->AddComponent<UiButton>();
         Entity* fill = rt.CreateEntity("Parts", card);
         fill->AddComponent<UiRect>()->Place(UiAnchor::Bottom, {0, 30}, {220, 24});
-        fill->AddComponent<UiImage>(Color::Rgb(0xe0b040))->SetFill(FillMethod::Horizontal, FillOrigin::Left, 0.6f);
+        fill->AddComponent<UiImage>(Color::Rgb(0xe0b040))
+            ->SetFill(FillMethod::Horizontal, FillOrigin::Left, 0.6f);
         Entity* label = rt.CreateEntity("Name", card);
         label->AddComponent<UiRect>()->Place(UiAnchor::Top, {0, -30}, {260, 60});
         label->AddComponent<UiText>("Card " + std::to_string(i), 36);

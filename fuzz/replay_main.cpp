@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     // A few inputs of our own that every reader must survive.
     const char* extra[] = {"", "{", "null", "[]", "{\"waveIndex\":1e999}", "{\"coins\":\"7\"}"};
     for (const char* text : extra) {
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text), std::char_traits<char>::length(text));
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text),
+                               std::char_traits<char>::length(text));
         ++inputs;
     }
     std::printf("replayed %d inputs\n", inputs);

@@ -11,7 +11,8 @@ namespace game {
 bool InstallGame(engine::Runtime& runtime, const GameOptions& options) {
     // The screen indices are fixed (home 1, battle 2): they only hold on a runtime without screens.
     if (runtime.ScreenCount() != 0) {
-        engine::Log::Error("InstallGame needs a runtime without screens; this one has {}.", runtime.ScreenCount());
+        engine::Log::Error("InstallGame needs a runtime without screens; this one has {}.",
+                           runtime.ScreenCount());
         return false;
     }
     if (!runtime.Get<GameContent>().Load(ResolveContentDir(options.contentDir))) return false;

@@ -8,7 +8,8 @@
 namespace game {
 
 struct GameOptions {
-    std::string contentDir;  // empty: found by ResolveContentDir (environment, beside the executable, source tree)
+    std::string
+        contentDir;  // empty: found by ResolveContentDir (environment, beside the executable, source tree)
 };
 
 // Loads and validates the authored data (false, with its one error line logged, when it is not valid),

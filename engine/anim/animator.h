@@ -20,7 +20,7 @@
 namespace engine {
 
 class Animator : public Component {
-  public:
+public:
     float speed = 1.0f;
     bool unscaledTime = false;  // animates while the game is paused (menus at time scale 0)
 
@@ -62,7 +62,7 @@ class Animator : public Component {
     void OnCreate() override;
     void OnUpdate() override;
 
-  private:
+private:
     void Enter(int state);
     int PickTransition() const;
     void ApplyPose();

@@ -48,12 +48,12 @@ class AnimatorController;
 
 // Adds conditions to the transition just made; a transition between unknown states takes none.
 class TransitionBuilder {
-  public:
+public:
     TransitionBuilder& OnTrigger(std::string_view trigger);
     TransitionBuilder& When(std::string_view flag, bool value = true);
     TransitionBuilder& AfterEnd(float exitTime = 1.0f);
 
-  private:
+private:
     friend class AnimatorController;
     TransitionBuilder(AnimatorController* controller, std::size_t index)
         : controller_(controller), index_(index) {}
@@ -64,7 +64,7 @@ class TransitionBuilder {
 };
 
 class AnimatorController {
-  public:
+public:
     static constexpr std::string_view kAnyState = "*";
 
     // The first state added is where an animator starts, unless SetDefaultState says otherwise.
@@ -83,7 +83,7 @@ class AnimatorController {
     const std::vector<AnimTransition>& Transitions() const { return transitions_; }
     const std::vector<AnimParam>& Params() const { return params_; }
 
-  private:
+private:
     friend class TransitionBuilder;
 
     std::vector<AnimState> states_;

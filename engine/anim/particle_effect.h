@@ -17,7 +17,7 @@ namespace engine {
 class Random;
 
 class ParticleEffect : public WorldDrawable {
-  public:
+public:
     // --- Emission
     int maxParticles = 64;  // read when the buffer is made: at the first Play or Emit
     bool looping = true;    // a looping effect emits until stopped
@@ -85,10 +85,10 @@ class ParticleEffect : public WorldDrawable {
     void OnUpdate() override;
     void Draw(Renderer& renderer, const Camera& camera) override;
 
-  protected:
+protected:
     void DetachInstance() override;
 
-  private:
+private:
     void EnsureBuffer();
     void Spawn(Random& rng);
     void EnsureScreenLayer();

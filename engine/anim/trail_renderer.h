@@ -13,7 +13,7 @@
 namespace engine {
 
 class TrailRenderer : public WorldDrawable {
-  public:
+public:
     float time = 0.5f;        // seconds a point stays
     float startWidth = 0.2f;  // world units at the entity
     float endWidth = 0.0f;    // at the oldest point
@@ -38,7 +38,7 @@ class TrailRenderer : public WorldDrawable {
     void OnLateUpdate() override;
     void Draw(Renderer& renderer, const Camera& camera) override;
 
-  private:
+private:
     struct Point {
         glm::vec3 position;
         float born;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Audio : public Module {
-  public:
+public:
     explicit Audio(Runtime& runtime);
     ~Audio() override;
 
@@ -49,7 +49,7 @@ class Audio : public Module {
 
     void OnFocusChanged(bool focused) override;
 
-  private:
+private:
     void ApplyPause();
 
     std::unique_ptr<IAudioBackend> backend_;

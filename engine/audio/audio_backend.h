@@ -9,7 +9,7 @@
 namespace engine {
 
 class IAudioBackend {
-  public:
+public:
     virtual ~IAudioBackend() = default;
 
     virtual std::string_view Name() const = 0;

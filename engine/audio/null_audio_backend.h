@@ -19,7 +19,7 @@ struct AudioRequest {
 };
 
 class NullAudioBackend : public IAudioBackend {
-  public:
+public:
     // Long headless runs keep only the most recent requests.
     static constexpr std::size_t kMaxRecorded = 4096;
 
@@ -40,7 +40,7 @@ class NullAudioBackend : public IAudioBackend {
     const std::string& Music() const { return music_; }  // empty when stopped
     float MusicVolume() const { return musicVolume_; }
 
-  private:
+private:
     void Record(AudioRequest request);
 
     std::vector<AudioRequest> requests_;

@@ -15,7 +15,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class SdlAudioBackend : public IAudioBackend {
-  public:
+public:
     static constexpr int kChannels = 16;  // music included
 
     // Opens the device; null (with the reason in `error`) when there is none to open.
@@ -30,7 +30,7 @@ class SdlAudioBackend : public IAudioBackend {
     void SetMusicVolume(float volume) override;
     void SetPaused(bool paused) override;
 
-  private:
+private:
     SdlAudioBackend(int frequency, std::uint16_t format, int channels);
 
     struct Chunk {

@@ -39,7 +39,7 @@ struct Tone {
 };
 
 class Synth {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
 
     explicit Synth(std::uint64_t noiseSeed = 1) : noise_(noiseSeed) {}
@@ -50,7 +50,7 @@ class Synth {
 
     static float MidiToHz(int note);
 
-  private:
+private:
     void Mix(std::vector<float>& out, const Tone& tone, bool wrap);
 
     Random noise_;

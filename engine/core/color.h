@@ -9,8 +9,9 @@ struct Color {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
 
     static constexpr Color Rgb(std::uint32_t hex, float alpha = 1.0f) {
-        return Color{static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
-                     static_cast<float>(hex & 0xff) / 255.0f, alpha};
+        return Color{static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+                     static_cast<float>((hex >> 8) & 0xff) / 255.0f, static_cast<float>(hex & 0xff) / 255.0f,
+                     alpha};
     }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Runtime& Component::GetRuntime() const { return entity_->GetRuntime(); }
+Runtime& Component::GetRuntime() const {
+    return entity_->GetRuntime();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -24,22 +26,34 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && entity_ && entity_->ActiveInHierarchy() && !IsDestroying();
 }
 
-void Component::Destroy() { GetRuntime().Destroy(this); }
+void Component::Destroy() {
+    GetRuntime().Destroy(this);
+}
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (IsDestroying()) return 0;
     return GetRuntime().Routines().Start(this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { GetRuntime().Routines().Stop(id); }
-void Component::StopAllRoutines() { GetRuntime().Routines().StopAll(this); }
-bool Component::IsRoutineRunning(RoutineId id) const { return GetRuntime().Routines().IsRunning(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetRuntime().Routines().Stop(id);
+}
+void Component::StopAllRoutines() {
+    GetRuntime().Routines().StopAll(this);
+}
+bool Component::IsRoutineRunning(RoutineId id) const {
+    return GetRuntime().Routines().IsRunning(id);
+}
 
 void Component::CallLater(std::string name, float seconds, std::function<void()> fn) {
     if (IsDestroying()) return;
     GetRuntime().Routines().CallLater(this, std::move(name), seconds, std::move(fn));
 }
-void Component::CancelCall(const std::string& name) { GetRuntime().Routines().CancelCall(this, name); }
-void Component::CancelAllCalls() { GetRuntime().Routines().CancelAllCalls(this); }
+void Component::CancelCall(const std::string& name) {
+    GetRuntime().Routines().CancelCall(this, name);
+}
+void Component::CancelAllCalls() {
+    GetRuntime().Routines().CancelAllCalls(this);
+}
 bool Component::IsCallPending(const std::string& name) const {
     return GetRuntime().Routines().IsCallPending(this, name);
 }

@@ -16,7 +16,9 @@ glm::vec2 Rotate(glm::vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 Entity::Entity(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {}
@@ -104,19 +106,25 @@ void Entity::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-glm::vec3 Entity::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+glm::vec3 Entity::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Entity::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-float Entity::Rotation() const { return parent_ ? parent_->Rotation() + localRotation_ : localRotation_; }
+float Entity::Rotation() const {
+    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+}
 
 void Entity::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
 }
 
-glm::vec3 Entity::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+glm::vec3 Entity::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
 
 void Entity::SetPositionAndRotation(glm::vec3 world, float worldDegrees) {
     SetPosition(world);
@@ -137,10 +145,16 @@ glm::vec3 Entity::InverseTransformPoint(glm::vec3 world) const {
     return {SafeDiv(r.x, scale.x), SafeDiv(r.y, scale.y), SafeDiv(world.z - pos.z, scale.z)};
 }
 
-glm::vec2 Entity::Right() const { return Rotate({1.0f, 0.0f}, Rotation()); }
-glm::vec2 Entity::Up() const { return Rotate({0.0f, 1.0f}, Rotation()); }
+glm::vec2 Entity::Right() const {
+    return Rotate({1.0f, 0.0f}, Rotation());
+}
+glm::vec2 Entity::Up() const {
+    return Rotate({0.0f, 1.0f}, Rotation());
+}
 
-void Entity::Destroy() { runtime_.Destroy(this); }
+void Entity::Destroy() {
+    runtime_.Destroy(this);
+}
 
 void Entity::KeepAcrossScreens() {
     if (parent_) SetParent(nullptr, true);

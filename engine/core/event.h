@@ -92,7 +92,8 @@ private:
     Subscription Add(Ref<const Object> owner, Handler fn, bool owned = false) {
         const std::uint64_t id = ++lastId_;
         const Object* key = owner.Get();
-        entries_.push_back(Entry{id, std::move(owner), key, owned, false, std::make_shared<Handler>(std::move(fn))});
+        entries_.push_back(
+            Entry{id, std::move(owner), key, owned, false, std::make_shared<Handler>(std::move(fn))});
         return Subscription{id};
     }
     void Remove(std::uint64_t id) {

@@ -22,9 +22,7 @@ public:
     }
 
     bool Empty() const { return pending_.empty(); }
-    void Clear() {
-        pending_.clear();
-    }
+    void Clear() { pending_.clear(); }
 
 private:
     std::vector<std::function<void()>> pending_;

@@ -12,9 +12,12 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -66,7 +69,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Log::SetConsoleEnabled(bool enabled) { TheConsole().enabled = enabled; }
+void Log::SetConsoleEnabled(bool enabled) {
+    TheConsole().enabled = enabled;
+}
 
 LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
     std::lock_guard lock(CaptureMutex());

@@ -8,7 +8,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     // Rejection sampling instead of the standard distributions: those differ between library
     // versions, and a seed must give the same battle everywhere.
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     std::uint64_t draw;
     do {

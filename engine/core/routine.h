@@ -20,8 +20,8 @@ enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Realtime, Until };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    std::uint64_t frame = 0;   // frame in which the routine suspended
-    double until = 0.0;        // for Scaled and Realtime
+    std::uint64_t frame = 0;         // frame in which the routine suspended
+    double until = 0.0;              // for Scaled and Realtime
     bool (*check)(void*) = nullptr;  // for Until; ctx points at the predicate in the coroutine frame
     void* ctx = nullptr;
 };
@@ -33,7 +33,9 @@ public:
         RoutineScheduler* scheduler = nullptr;
         std::coroutine_handle<promise_type> child;  // a routine this one awaits
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -109,11 +111,17 @@ struct WaitUntilAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitFrameAwaiter NextFrame() { return {}; }
+inline WaitFrameAwaiter NextFrame() {
+    return {};
+}
 // Seconds of game time: they stand still at time scale 0 and pass twice as fast at 2.
-inline WaitSecondsAwaiter Wait(float seconds) { return {seconds, false}; }
+inline WaitSecondsAwaiter Wait(float seconds) {
+    return {seconds, false};
+}
 // Real seconds, whatever the time scale.
-inline WaitSecondsAwaiter WaitRealtime(float seconds) { return {seconds, true}; }
+inline WaitSecondsAwaiter WaitRealtime(float seconds) {
+    return {seconds, true};
+}
 // Checked once a frame, first on the next frame.
 template <class Pred>
 WaitUntilAwaiter<Pred> Until(Pred pred) {

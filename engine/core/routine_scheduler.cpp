@@ -20,9 +20,15 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 }
 
 namespace detail {
-double ScaledNow(RoutineScheduler* s) { return s ? s->ScaledNow() : 0.0; }
-double RealNow(RoutineScheduler* s) { return s ? s->RealNow() : 0.0; }
-std::uint64_t FrameNow(RoutineScheduler* s) { return s ? s->FrameNow() : 0; }
+double ScaledNow(RoutineScheduler* s) {
+    return s ? s->ScaledNow() : 0.0;
+}
+double RealNow(RoutineScheduler* s) {
+    return s ? s->RealNow() : 0.0;
+}
+std::uint64_t FrameNow(RoutineScheduler* s) {
+    return s ? s->FrameNow() : 0;
+}
 }  // namespace detail
 
 RoutineScheduler::~RoutineScheduler() {
@@ -31,9 +37,15 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-double RoutineScheduler::ScaledNow() const { return time_.time; }
-double RoutineScheduler::RealNow() const { return time_.unscaledTime; }
-std::uint64_t RoutineScheduler::FrameNow() const { return time_.frameCount; }
+double RoutineScheduler::ScaledNow() const {
+    return time_.time;
+}
+double RoutineScheduler::RealNow() const {
+    return time_.unscaledTime;
+}
+std::uint64_t RoutineScheduler::FrameNow() const {
+    return time_.frameCount;
+}
 
 void RoutineScheduler::DestroyChain(Routine::Handle h) {
     if (!h) return;
@@ -69,10 +81,14 @@ bool RoutineScheduler::Ready(const WaitState& w) const {
     if (time_.frameCount <= w.frame) return false;
     switch (w.kind) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Scaled: return time_.time >= w.until;
-        case WaitKind::Realtime: return time_.unscaledTime >= w.until;
-        case WaitKind::Until: return w.check(w.ctx);
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Scaled:
+            return time_.time >= w.until;
+        case WaitKind::Realtime:
+            return time_.unscaledTime >= w.until;
+        case WaitKind::Until:
+            return w.check(w.ctx);
     }
     return true;
 }
@@ -166,7 +182,8 @@ std::size_t RoutineScheduler::Count() const {
         std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.stopped; }));
 }
 
-void RoutineScheduler::CallLater(Component* owner, std::string name, float seconds, std::function<void()> fn) {
+void RoutineScheduler::CallLater(Component* owner, std::string name, float seconds,
+                                 std::function<void()> fn) {
     calls_.push_back(Call{owner, std::move(name), time_.time + static_cast<double>(seconds), time_.frameCount,
                           std::move(fn), false});
 }

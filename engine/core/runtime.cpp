@@ -10,7 +10,9 @@ namespace {
 Runtime* g_current = nullptr;
 }
 
-Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), routines_(time_) { g_current = this; }
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), routines_(time_) {
+    g_current = this;
+}
 
 Runtime::~Runtime() {
     for (auto& m : modules_) m->OnShutdown();
@@ -25,13 +27,19 @@ Runtime::~Runtime() {
     if (g_current == this) g_current = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
-void Runtime::SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+void Runtime::SetTimeScale(float scale) {
+    time_.timeScale = scale < 0.0f ? 0.0f : scale;
+}
 
 // ---------------------------------------------------------------------------------------------- frames
 
-void Runtime::Tick() { BeginFrame(Time::kFixedStep); }
+void Runtime::Tick() {
+    BeginFrame(Time::kFixedStep);
+}
 
 void Runtime::Tick(float realSeconds) {
     if (!(realSeconds >= 0.0f)) realSeconds = 0.0f;
@@ -81,7 +89,8 @@ void Runtime::StartPass() {
         if (!e->activeInHierarchy_ || e->IsDestroying()) continue;
         for (std::size_t j = 0; j < e->components_.size(); ++j) {
             Component* c = e->components_[j].get();
-            if (c->started_ || !c->enabled_ || c->IsDestroying() || c->createdFrame_ >= time_.frameCount) continue;
+            if (c->started_ || !c->enabled_ || c->IsDestroying() || c->createdFrame_ >= time_.frameCount)
+                continue;
             c->started_ = true;
             c->OnStart();
             if (!e->activeInHierarchy_) break;
@@ -249,7 +258,8 @@ void Runtime::StartScreen(int index) {
 void Runtime::FadeStep() {
     const float dt = time_.unscaledDeltaTime;
     switch (fadePhase_) {
-        case FadePhase::None: return;
+        case FadePhase::None:
+            return;
         case FadePhase::Out:
             if (switchNow_) {
                 fadeAmount_ = 0.0f;
@@ -292,7 +302,9 @@ Random& Runtime::Rng(std::string_view purpose) {
     return it->second;
 }
 
-void Runtime::SetRng(std::string_view purpose, std::uint64_t seed) { Rng(purpose).Seed(seed); }
+void Runtime::SetRng(std::string_view purpose, std::uint64_t seed) {
+    Rng(purpose).Seed(seed);
+}
 
 void Runtime::NotifyFocus(bool focused) {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFocusChanged(focused);

@@ -29,20 +29,20 @@ class Runtime;
 class Module {
 public:
     virtual ~Module() = default;
-    virtual void OnFrameBegin() {}              // time has advanced; before any component runs
-    virtual void OnFixedStep(float /*dt*/) {}   // 0..n times a frame, on game time
+    virtual void OnFrameBegin() {}             // time has advanced; before any component runs
+    virtual void OnFixedStep(float /*dt*/) {}  // 0..n times a frame, on game time
     virtual void OnAfterUpdate() {}
     virtual void OnAfterLateUpdate() {}
-    virtual void OnEndOfFrame() {}              // destroyed objects are gone
-    virtual void OnBeforeScreenChange() {}      // the old screen is still there
+    virtual void OnEndOfFrame() {}          // destroyed objects are gone
+    virtual void OnBeforeScreenChange() {}  // the old screen is still there
     virtual void OnFocusChanged(bool /*focused*/) {}
-    virtual void OnShutdown() {}                // objects are still there
+    virtual void OnShutdown() {}  // objects are still there
 };
 
 struct RuntimeConfig {
     bool headless = true;
-    std::string dataDir;        // where the profile and logs live
-    std::uint64_t seed = 1;     // base of every seeded generator
+    std::string dataDir;     // where the profile and logs live
+    std::uint64_t seed = 1;  // base of every seeded generator
 };
 
 using ScreenBuilder = std::function<void(Runtime&)>;
@@ -71,8 +71,8 @@ public:
     void SetVSyncCount(int count) { time_.vSyncCount = count; }
 
     // --- Frames
-    void Tick();                    // one fixed frame of 1/60 s (headless)
-    void Tick(float realSeconds);   // one measured frame (window), clamped to Time::kMaxFrameTime
+    void Tick();                   // one fixed frame of 1/60 s (headless)
+    void Tick(float realSeconds);  // one measured frame (window), clamped to Time::kMaxFrameTime
     void RunFrames(int count);
     bool InFrame() const { return inFrame_; }
 

@@ -29,16 +29,24 @@ std::filesystem::path StorePath(const RuntimeConfig& config) {
 
 ProfileStore::ProfileStore(Runtime& runtime) : store_(KeyValueStore::Open(StorePath(runtime.Config()))) {}
 
-ProfileStore::~ProfileStore() { store_->Flush(); }
+ProfileStore::~ProfileStore() {
+    store_->Flush();
+}
 
-void ProfileStore::OnBeforeScreenChange() { store_->Flush(); }
+void ProfileStore::OnBeforeScreenChange() {
+    store_->Flush();
+}
 
 void ProfileStore::OnFocusChanged(bool focused) {
     if (!focused) store_->Flush();
 }
 
-void ProfileStore::OnShutdown() { store_->Flush(); }
+void ProfileStore::OnShutdown() {
+    store_->Flush();
+}
 
-KeyValueStore& Prefs() { return Runtime::Current()->Get<ProfileStore>().Store(); }
+KeyValueStore& Prefs() {
+    return Runtime::Current()->Get<ProfileStore>().Store();
+}
 
 }  // namespace engine

@@ -11,7 +11,9 @@ Input::Input(Runtime& /*runtime*/) {
     frameEvents_.reserve(32);
 }
 
-void Input::Inject(PointerEvent event) { queued_.push_back(event); }
+void Input::Inject(PointerEvent event) {
+    queued_.push_back(event);
+}
 
 int Input::HeldCount() const {
     int n = 0;
@@ -52,7 +54,8 @@ void Input::Apply(const PointerEvent& e) {
     switch (e.phase) {
         case PointerPhase::Down: {
             // A second down without an up (a lost event): end the old touch first.
-            if (Finger* old = Held(e.finger)) Release(PointerEvent{PointerPhase::Up, old->position, e.finger}, *old);
+            if (Finger* old = Held(e.finger))
+                Release(PointerEvent{PointerPhase::Up, old->position, e.finger}, *old);
             Press(e);
             return;
         }

@@ -38,9 +38,9 @@ public:
     // --- Per-frame state of the primary pointer, for world code. A touch taken by the UI is invisible
     // here: no TouchDown, no Touching, no movement. The primary pointer is the first finger that went
     // down while no other was held; other fingers never move it.
-    bool TouchDown() const { return down_; }         // went down this frame
-    bool TouchUp() const { return up_; }             // went up this frame
-    bool Touching() const { return touching_; }      // held
+    bool TouchDown() const { return down_; }                 // went down this frame
+    bool TouchUp() const { return up_; }                     // went up this frame
+    bool Touching() const { return touching_; }              // held
     glm::vec2 PointerPosition() const { return position_; }  // last position seen by the world
     glm::vec2 PointerDelta() const { return delta_; }        // movement of the held touch this frame
     // True while the primary touch is one the UI took, and in the frame it ends.

@@ -51,7 +51,9 @@ void TouchScript::Play(Runtime& runtime) const {
     }
 }
 
-void Tap(Runtime& runtime, glm::vec2 screen, int finger) { TouchScript().Tap(0, screen, finger).Play(runtime); }
+void Tap(Runtime& runtime, glm::vec2 screen, int finger) {
+    TouchScript().Tap(0, screen, finger).Play(runtime);
+}
 
 void Drag(Runtime& runtime, glm::vec2 from, glm::vec2 to, int frames, int finger) {
     TouchScript().Drag(0, from, to, frames, finger).Play(runtime);

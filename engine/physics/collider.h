@@ -29,7 +29,7 @@ struct ColliderGeometry {
 };
 
 class Collider : public Component {
-  public:
+public:
     ~Collider() override;
 
     bool IsTrigger() const { return trigger_; }
@@ -61,7 +61,7 @@ class Collider : public Component {
     void OnEnable() final;
     void OnDisable() final;
 
-  protected:
+protected:
     explicit Collider(glm::vec2 offset) : offset_(offset) {}
     void AttachInstance() final;
     void DetachInstance() final;
@@ -72,7 +72,7 @@ class Collider : public Component {
     // After a size setter: rebuild the shape where it stands.
     void ShapeChanged();
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class RigidBody2D;
@@ -98,31 +98,31 @@ class Collider : public Component {
 };
 
 class CircleCollider2D final : public Collider {
-  public:
+public:
     explicit CircleCollider2D(float radius = 0.5f, glm::vec2 offset = {0.0f, 0.0f});
     float Radius() const { return radius_; }
     void SetRadius(float radius);
 
-  protected:
+protected:
     bool IsBox() const override { return false; }
     void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const override;
 
-  private:
+private:
     float radius_;
 };
 
 // A rectangle turned with its entity.
 class BoxCollider2D final : public Collider {
-  public:
+public:
     explicit BoxCollider2D(glm::vec2 size = {1.0f, 1.0f}, glm::vec2 offset = {0.0f, 0.0f});
     glm::vec2 Size() const { return size_; }
     void SetSize(glm::vec2 size);
 
-  protected:
+protected:
     bool IsBox() const override { return true; }
     void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const override;
 
-  private:
+private:
     glm::vec2 size_;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 class Collider;
 
 class ContactTracker {
-  public:
+public:
     struct Pair {
         std::uint64_t key = 0;
         Collider* a = nullptr;  // the lower id
@@ -60,7 +60,7 @@ class ContactTracker {
     // The contact of the collision callback being delivered.
     const ContactPoint2D& CurrentContact() const { return current_; }
 
-  private:
+private:
     enum class Kind { Enter, Stay, Exit };
     struct PendingEvent {
         Kind kind;

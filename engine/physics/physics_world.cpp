@@ -126,7 +126,7 @@ void ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point,
 // ---------------------------------------------------------------------------------------------- filter
 
 class PhysicsWorld::Filter final : public b2ContactFilter {
-  public:
+public:
     explicit Filter(const PhysicsWorld& world) : world_(world) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const Collider* ca = ColliderOf(a);
@@ -134,7 +134,7 @@ class PhysicsWorld::Filter final : public b2ContactFilter {
         return ca && cb && world_.ShouldCollide(*ca, *cb);
     }
 
-  private:
+private:
     const PhysicsWorld& world_;
 };
 
@@ -650,7 +650,7 @@ namespace {
 
 // Candidates of our own pass: colliders on other non-dynamic bodies that the query overlaps.
 class OwnPairQuery final : public b2QueryCallback {
-  public:
+public:
     OwnPairQuery(const PhysicsWorld& world, Collider& self, b2Fixture* fixture, ContactTracker& contacts)
         : world_(world), self_(self), fixture_(fixture), contacts_(contacts) {}
 
@@ -668,7 +668,7 @@ class OwnPairQuery final : public b2QueryCallback {
         return true;
     }
 
-  private:
+private:
     const PhysicsWorld& world_;
     Collider& self_;
     b2Fixture* fixture_;
@@ -716,7 +716,7 @@ bool PassesQuery(const Collider& c, LayerMask mask, QueryTriggers triggers) {
 }
 
 class PointQuery final : public b2QueryCallback {
-  public:
+public:
     PointQuery(b2Vec2 point, std::span<Collider*> out, LayerMask mask, QueryTriggers triggers)
         : point_(point), out_(out), mask_(mask), triggers_(triggers) {}
 
@@ -728,7 +728,7 @@ class PointQuery final : public b2QueryCallback {
     }
     int Count() const { return static_cast<int>(count_); }
 
-  private:
+private:
     b2Vec2 point_;
     std::span<Collider*> out_;
     std::size_t count_ = 0;
@@ -737,7 +737,7 @@ class PointQuery final : public b2QueryCallback {
 };
 
 class CircleQuery final : public b2QueryCallback {
-  public:
+public:
     CircleQuery(const b2CircleShape& circle, const b2Transform& xf, std::span<Collider*> out, LayerMask mask,
                 QueryTriggers triggers)
         : circle_(circle), xf_(xf), out_(out), mask_(mask), triggers_(triggers) {}
@@ -752,7 +752,7 @@ class CircleQuery final : public b2QueryCallback {
     }
     int Count() const { return static_cast<int>(count_); }
 
-  private:
+private:
     const b2CircleShape& circle_;
     const b2Transform& xf_;
     std::span<Collider*> out_;
@@ -762,7 +762,7 @@ class CircleQuery final : public b2QueryCallback {
 };
 
 class ClosestRay final : public b2RayCastCallback {
-  public:
+public:
     ClosestRay(LayerMask mask, QueryTriggers triggers) : mask_(mask), triggers_(triggers) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
@@ -781,7 +781,7 @@ class ClosestRay final : public b2RayCastCallback {
     b2Vec2 normal_{0.0f, 0.0f};
     float fraction_ = 0.0f;
 
-  private:
+private:
     LayerMask mask_;
     QueryTriggers triggers_;
 };

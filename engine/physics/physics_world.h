@@ -40,7 +40,7 @@ namespace engine {
 // destroying its entity, and IgnoreCollision end the overlaps at once with exit callbacks; whatever
 // already overlaps when a collider comes in raises enter at the next step.
 class PhysicsWorld : public Module {
-  public:
+public:
     static constexpr int kQueryBufferSize = 32;
     using QueryBuffer = std::array<Collider*, kQueryBufferSize>;
 
@@ -97,7 +97,7 @@ class PhysicsWorld : public Module {
     void OnFrameBegin() override;
     void OnFixedStep(float dt) override;
 
-  private:
+private:
     friend class Collider;
     friend class RigidBody2D;
     class Filter;

@@ -20,7 +20,7 @@ class PhysicsWorld;
 // during the next physics step the body travels there with the velocity that covers the distance, so
 // it raises contacts and Velocity() reports displacement over time. Teleport() is the jump.
 class RigidBody2D final : public Component {
-  public:
+public:
     explicit RigidBody2D(BodyType type = BodyType::Dynamic);
     ~RigidBody2D() override;
 
@@ -67,11 +67,11 @@ class RigidBody2D final : public Component {
     void OnEnable() final;
     void OnDisable() final;
 
-  protected:
+protected:
     void AttachInstance() final;
     void DetachInstance() final;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class Collider;
 

@@ -53,8 +53,10 @@ void AdOverlay::OnCreate() {
 
     Entity* kind = rt.CreateEntity("AdKind", card);
     UiRect::Ensure(*kind).Place(UiAnchor::Center, {0, 60}, {760, 200});
-    auto* kindText = kind->AddComponent<UiText>(
-        ad_.type == AdType::Rewarded ? "Watch to the end to earn your reward" : "The game goes on in a moment", 44);
+    auto* kindText =
+        kind->AddComponent<UiText>(ad_.type == AdType::Rewarded ? "Watch to the end to earn your reward"
+                                                                : "The game goes on in a moment",
+                                   44);
     kindText->color = P::Mist;
     kindText->wrap = true;
 

@@ -10,12 +10,12 @@ namespace engine {
 // Opens the page with the platform's URL handler through SDL, never a shell. Addresses that are
 // not http(s) are refused (with a warning) before they get here.
 class SdlWebPageOpener final : public IWebPageOpener {
-  protected:
+protected:
     bool OpenAddress(std::string_view url) override;
 };
 
 class SdlClipboard final : public IClipboard {
-  public:
+public:
     std::string GetText() const override;
     bool SetText(std::string_view text) override;
 };

@@ -34,7 +34,7 @@ struct WindowOptions {
 bool DisplayAvailable();
 
 class Window {
-  public:
+public:
     // Null (with an error line) when no window can be opened, e.g. without a display.
     static std::unique_ptr<Window> Open(Runtime& runtime, const WindowOptions& options);
     // Hands the runtime a null renderer back before the window goes.
@@ -58,7 +58,7 @@ class Window {
     glm::vec2 ToOutputPixels(glm::vec2 windowPoint) const;
     bool Focused() const { return focused_; }
 
-  private:
+private:
     Window(Runtime& runtime, SDL_Window* window, SdlRenderer* renderer);
     void Focus(bool focused);
     int FingerSlot(std::int64_t touchFinger, bool release);

@@ -26,7 +26,9 @@ void Camera::DetachInstance() {
     system_ = nullptr;
 }
 
-RectF Camera::ViewportRect() const { return system_ ? system_->Viewport() : RectF{}; }
+RectF Camera::ViewportRect() const {
+    return system_ ? system_->Viewport() : RectF{};
+}
 
 float Camera::PixelsPerUnit() const {
     const float size = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;

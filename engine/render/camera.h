@@ -15,7 +15,7 @@ namespace engine {
 class RenderSystem;
 
 class Camera : public Component {
-  public:
+public:
     float orthographicSize = 5.0f;  // half the visible height in world units
     Color background;               // fills the viewport before the world is drawn
 
@@ -33,11 +33,11 @@ class Camera : public Component {
     // Half the visible width and height in world units.
     glm::vec2 HalfExtents() const;
 
-  protected:
+protected:
     void AttachInstance() override;
     void DetachInstance() override;
 
-  private:
+private:
     RenderSystem* system_ = nullptr;  // the module outlives every component
 };
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-  public:
+public:
     // The default output is the canvas's reference size, so canvas and output pixels coincide.
     explicit NullRenderer(glm::ivec2 outputSize = {1080, 1920});
 
@@ -77,7 +77,7 @@ class NullRenderer : public Renderer {
     void EndFrame() override;
     bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height) override;
 
-  private:
+private:
     DrawRecord& Record(DrawKind kind);
 
     glm::ivec2 outputSize_;

@@ -16,7 +16,7 @@ class WorldDrawable;
 class Camera;
 
 class RenderSystem : public Module {
-  public:
+public:
     // Width over height of the game area.
     static constexpr float kAspect = 9.0f / 16.0f;
 
@@ -54,7 +54,7 @@ class RenderSystem : public Module {
 
     void Draw();
 
-  private:
+private:
     void DrawWorld(const Camera& camera);
 
     Runtime& runtime_;

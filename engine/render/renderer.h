@@ -52,7 +52,7 @@ struct Vertex {
 };
 
 class Renderer {
-  public:
+public:
     virtual ~Renderer() = default;
 
     virtual glm::ivec2 OutputSize() const = 0;

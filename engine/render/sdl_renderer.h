@@ -22,7 +22,7 @@ struct _TTF_Font;
 namespace engine {
 
 class SdlRenderer : public Renderer {
-  public:
+public:
     static constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr std::size_t kTextCacheLimit = 512;  // rendered strings kept as textures
@@ -67,7 +67,7 @@ class SdlRenderer : public Renderer {
     void EndFrame() override;
     bool ReadPixels(std::vector<std::uint32_t>& argb, int& width, int& height) override;
 
-  private:
+private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, bool software);
 
     struct TextureSlot {

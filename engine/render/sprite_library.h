@@ -32,7 +32,7 @@ using PaintFn = std::function<void(SpritePainter&)>;
 using FamilyPaintFn = std::function<void(std::string_view suffix, SpritePainter&)>;
 
 class SpriteLibrary : public Module {
-  public:
+public:
     explicit SpriteLibrary(Runtime& runtime);
     ~SpriteLibrary() override;
 
@@ -53,7 +53,7 @@ class SpriteLibrary : public Module {
 
     void OnFrameBegin() override;
 
-  private:
+private:
     struct Painter {
         SpriteSpec spec;
         PaintFn paint;

@@ -85,7 +85,7 @@ std::string_view IconName(IconGlyph glyph);  // "coin", "diamond", ...
 std::optional<IconGlyph> IconFromName(std::string_view name);
 
 class SpritePainter {
-  public:
+public:
     // A transparent canvas.
     SpritePainter(int width, int height);
     ~SpritePainter();
@@ -126,7 +126,7 @@ class SpritePainter {
     void Label(std::string_view text, glm::vec2 centre, float pixelSize, Color color, bool bold = true,
                float outlineWidth = 0.0f, Color outlineColor = Palette::Outline);
 
-  private:
+private:
     template <class PathFn>
     void Paint(const Fill& fill, PathFn path, bool evenOdd = false);
     void GearPath(glm::vec2 centre, const GearShape& gear);

@@ -11,7 +11,7 @@
 namespace engine {
 
 class SpriteRenderer : public WorldDrawable {
-  public:
+public:
     SpriteRef sprite;
     Color color = Color::White();
     bool flipX = false;

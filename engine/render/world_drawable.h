@@ -10,13 +10,13 @@ namespace engine {
 class Camera;
 
 class WorldDrawable : public Component {
-  public:
+public:
     int sortingLayer = 0;
     int orderInLayer = 0;
 
     virtual void Draw(Renderer& renderer, const Camera& camera) = 0;
 
-  protected:
+protected:
     // Registered for its whole life (drawn only while active and enabled), so that derived classes
     // may override every lifecycle hook without calling up.
     void AttachInstance() override;

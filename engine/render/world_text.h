@@ -11,7 +11,7 @@
 namespace engine {
 
 class WorldText : public WorldDrawable {
-  public:
+public:
     std::string text;
     float size = 0.5f;  // line height in world units, before the entity's scale
     Color color = Color::White();

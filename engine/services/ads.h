@@ -20,7 +20,7 @@ inline constexpr int AdTypeCount = 3;
 std::string_view AdTypeName(AdType type);  // "interstitial", "rewarded", "banner"
 
 class AdTypeSet {
-  public:
+public:
     constexpr AdTypeSet() = default;
     constexpr AdTypeSet(std::initializer_list<AdType> types) {
         for (AdType type : types) Add(type);
@@ -34,7 +34,7 @@ class AdTypeSet {
     constexpr bool operator==(const AdTypeSet&) const = default;
     std::string ToText() const;  // "interstitial, rewarded"
 
-  private:
+private:
     static constexpr std::uint32_t Bit(AdType type) {
         return std::uint32_t{1} << static_cast<unsigned>(type);
     }
@@ -84,7 +84,7 @@ struct AdEvent {
 // FrameQueue), never inside the call that caused it, so a caller's state is settled before its
 // callback runs.
 class IAdService {
-  public:
+public:
     using Listener = std::function<void(const AdEvent&)>;
     using ListenerId = int;
 
@@ -106,7 +106,7 @@ class IAdService {
 
 // Listener list and later-frame delivery. Listeners may add or remove listeners while being called.
 class AdServiceBase : public IAdService {
-  public:
+public:
     explicit AdServiceBase(FrameQueue& frames);
     ~AdServiceBase() override;
     AdServiceBase(const AdServiceBase&) = delete;
@@ -115,7 +115,7 @@ class AdServiceBase : public IAdService {
     ListenerId AddListener(Listener listener) override;
     void RemoveListener(ListenerId id) override;
 
-  protected:
+protected:
     // Runs `apply` and then delivers `event` at the start of the next frame. State that the event
     // announces (an ad becoming ready) changes in `apply`, so that it changes when the event arrives.
     // Nothing runs if the service is gone by then.
@@ -125,7 +125,7 @@ class AdServiceBase : public IAdService {
     // Expires with the service, for callbacks handed to code that may outlive it.
     std::weak_ptr<void> Lifetime() const { return self_; }
 
-  private:
+private:
     void Deliver(const AdEvent& event);
 
     struct Subscription {

@@ -17,7 +17,7 @@ std::string_view ProgressionStatusName(ProgressionStatus status);  // "start", "
 
 // A progression event is the named event "progression" with the parameters "status" and "level".
 class IAnalytics {
-  public:
+public:
     static constexpr std::string_view ProgressionEventName = "progression";
 
     virtual ~IAnalytics() = default;
@@ -35,7 +35,7 @@ class IAnalytics {
 // Each line is written whole and flushed, so a crash loses at most the line being written. Events before
 // Initialize are dropped with a warning.
 class JsonLinesAnalytics final : public IAnalytics {
-  public:
+public:
     static constexpr std::string_view FileName = "analytics.jsonl";
 
     JsonLinesAnalytics(std::filesystem::path dataDir, const IClock& clock);
@@ -48,7 +48,7 @@ class JsonLinesAnalytics final : public IAnalytics {
     void Event(std::string_view name, const EventParams& params = {}) override;
     const std::filesystem::path& Path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
     const IClock& clock_;
     std::FILE* file_ = nullptr;
@@ -57,7 +57,7 @@ class JsonLinesAnalytics final : public IAnalytics {
 
 // Keeps the events for tests to read.
 class RecordingAnalytics final : public IAnalytics {
-  public:
+public:
     struct Recorded {
         std::string name;
         EventParams params;
@@ -69,7 +69,7 @@ class RecordingAnalytics final : public IAnalytics {
     }
     const std::vector<Recorded>& Events() const { return events_; }
 
-  private:
+private:
     bool initialized_ = false;
     std::vector<Recorded> events_;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class IClipboard {
-  public:
+public:
     virtual ~IClipboard() = default;
     virtual std::string GetText() const = 0;  // empty when there is no text
     virtual bool SetText(std::string_view text) = 0;
@@ -15,21 +15,21 @@ class IClipboard {
 
 // Headless without a system clipboard: always empty.
 class NullClipboard final : public IClipboard {
-  public:
+public:
     std::string GetText() const override { return {}; }
     bool SetText(std::string_view) override { return false; }
 };
 
 // A clipboard of its own, for tests and headless runs that paste.
 class MemoryClipboard final : public IClipboard {
-  public:
+public:
     std::string GetText() const override { return text_; }
     bool SetText(std::string_view text) override {
         text_ = text;
         return true;
     }
 
-  private:
+private:
     std::string text_;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class IClock {
-  public:
+public:
     virtual ~IClock() = default;
     virtual DateTime NowUtc() const = 0;
     virtual DateTime NowLocal() const { return NowUtc().ToLocal(); }
@@ -14,13 +14,13 @@ class IClock {
 };
 
 class SystemClock final : public IClock {
-  public:
+public:
     DateTime NowUtc() const override;
 };
 
 // Stands still until told otherwise; its local time follows the C library's zone (set TZ to pin it).
 class SettableClock final : public IClock {
-  public:
+public:
     SettableClock();  // 2026-01-01 12:00:00 UTC
     explicit SettableClock(DateTime now) { Set(now); }
 
@@ -30,7 +30,7 @@ class SettableClock final : public IClock {
     void Advance(TimeSpan span) { now_ = now_.Add(span); }
     void AdvanceSeconds(double seconds) { Advance(TimeSpan::FromSeconds(seconds)); }
 
-  private:
+private:
     DateTime now_;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 
 // A length of time in ticks of 100 ns; may be negative.
 class TimeSpan {
-  public:
+public:
     static constexpr std::int64_t TicksPerMillisecond = 10'000;
     static constexpr std::int64_t TicksPerSecond = 1'000 * TicksPerMillisecond;
     static constexpr std::int64_t TicksPerMinute = 60 * TicksPerSecond;
@@ -43,7 +43,7 @@ class TimeSpan {
     constexpr TimeSpan operator-(TimeSpan other) const { return TimeSpan(ticks_ - other.ticks_); }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
-  private:
+private:
     std::int64_t ticks_ = 0;
 };
 
@@ -54,7 +54,7 @@ enum class DayOfWeek { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday,
 // Local offsets come from the C library's time zone (TZ). Comparison looks at ticks only, so compare
 // values of the same kind.
 class DateTime {
-  public:
+public:
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
@@ -113,7 +113,7 @@ class DateTime {
         return ticks_ <=> other.ticks_;
     }
 
-  private:
+private:
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
 };

@@ -22,23 +22,23 @@ std::string_view HapticKindName(HapticKind kind);
 std::span<const int> HapticPattern(HapticKind kind);
 
 class IHaptics {
-  public:
+public:
     virtual ~IHaptics() = default;
     virtual void Play(HapticKind kind) = 0;
 };
 
 // Logs "Haptics: Success (on 20 ms, off 60 ms, on 40 ms)".
 class HapticsService final : public IHaptics {
-  public:
+public:
     void Play(HapticKind kind) override;
 };
 
 class RecordingHaptics final : public IHaptics {
-  public:
+public:
     void Play(HapticKind kind) override { played_.push_back(kind); }
     const std::vector<HapticKind>& Played() const { return played_; }
 
-  private:
+private:
     std::vector<HapticKind> played_;
 };
 

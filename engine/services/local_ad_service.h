@@ -25,7 +25,7 @@ using AdPresenter = std::function<void(const AdPresentation& ad, std::function<v
 // Without an application key it logs a warning and stays off; the key itself is neither kept nor
 // logged.
 class LocalAdService final : public AdServiceBase {
-  public:
+public:
     explicit LocalAdService(FrameQueue& frames);
 
     void SetTestMode(bool enabled) override;
@@ -44,7 +44,7 @@ class LocalAdService final : public AdServiceBase {
     bool IsTestMode() const { return testMode_; }
     bool IsShowing() const { return showing_; }
 
-  private:
+private:
     struct Slot {
         bool ready = false;
         bool loading = false;

@@ -14,7 +14,7 @@ namespace engine {
 // the next frame unless the test made its loads fail. Show outcomes are taken from the queue in order;
 // an empty queue means Finished. Notifications arrive on the next frame, as from any ad service.
 class ScriptedAdService final : public AdServiceBase {
-  public:
+public:
     struct Call {
         std::string operation;  // "Initialize", "SetTestMode", "Load", "ShowInterstitial", "ShowRewarded"
         AdType type = AdType::Interstitial;
@@ -52,7 +52,7 @@ class ScriptedAdService final : public AdServiceBase {
     AdTypeSet RequestedTypes() const { return requested_; }
     bool TestMode() const { return testMode_; }
 
-  private:
+private:
     static std::size_t Index(AdType type) { return static_cast<std::size_t>(type); }
     void Show(AdType type, std::string_view placement);
 

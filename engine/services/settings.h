@@ -3,8 +3,8 @@
 #pragma once
 
 #include <filesystem>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ namespace engine {
 // Values are texts. A setting named "adAppKey" is overridden by COGSTORM_AD_APP_KEY when that variable
 // is set and not empty. Values are never logged: the application key is one of them.
 class Settings {
-  public:
+public:
     static constexpr std::string_view AdAppKeyName = "adAppKey";
     static constexpr std::string_view PrivacyPolicyUrlName = "privacyPolicyUrl";
     static constexpr std::string_view TermsOfUseUrlName = "termsOfUseUrl";
@@ -40,7 +40,7 @@ class Settings {
     // "adAppKey" -> "COGSTORM_AD_APP_KEY".
     static std::string EnvironmentName(std::string_view name);
 
-  private:
+private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 

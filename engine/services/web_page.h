@@ -13,32 +13,32 @@ bool IsWebAddress(std::string_view url);
 
 // Backends open pages through the platform's URL opener, never through a shell.
 class IWebPageOpener {
-  public:
+public:
     virtual ~IWebPageOpener() = default;
     // False (with a warning) for a refused address or when the backend could not open it.
     bool Open(std::string_view url);
 
-  protected:
+protected:
     virtual bool OpenAddress(std::string_view url) = 0;
 };
 
 // Headless: logs the address and reports that nothing was opened.
 class NullWebPageOpener final : public IWebPageOpener {
-  protected:
+protected:
     bool OpenAddress(std::string_view url) override;
 };
 
 class RecordingWebPageOpener final : public IWebPageOpener {
-  public:
+public:
     const std::vector<std::string>& Opened() const { return opened_; }
 
-  protected:
+protected:
     bool OpenAddress(std::string_view url) override {
         opened_.emplace_back(url);
         return true;
     }
 
-  private:
+private:
     std::vector<std::string> opened_;
 };
 

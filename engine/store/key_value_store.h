@@ -22,7 +22,7 @@ namespace engine {
 // "<name>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm) and a fresh profile starts; when even that
 // fails the store keeps working in memory only. Construction never fails. Main thread only.
 class KeyValueStore {
-  public:
+public:
     explicit KeyValueStore(std::filesystem::path path);
     static std::unique_ptr<KeyValueStore> Open(std::filesystem::path path);
     ~KeyValueStore();  // flushes
@@ -53,7 +53,7 @@ class KeyValueStore {
     // False when not even a fresh file could be made: values then live only as long as the process.
     bool IsPersistent() const { return db_ != nullptr; }
 
-  private:
+private:
     using Value = std::variant<std::int32_t, float, std::string>;
     struct Entry {
         Value value;

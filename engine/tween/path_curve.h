@@ -10,7 +10,7 @@
 namespace engine {
 
 class PathCurve {
-  public:
+public:
     // The curve passes through every point; the ends are continued by mirroring their neighbours.
     // Buffers are kept between builds, so rebuilding a path of the same size does not allocate.
     void Build(std::span<const glm::vec3> points, int samplesPerSegment);
@@ -24,7 +24,7 @@ class PathCurve {
     // The uniform Catmull-Rom segment from p1 to p2 at t in [0, 1].
     static glm::vec3 CatmullRom(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, float t);
 
-  private:
+private:
     std::vector<glm::vec3> samples_;
     std::vector<float> cumulative_;  // arc length from the first sample to each sample
 };

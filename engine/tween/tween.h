@@ -13,7 +13,7 @@
 namespace engine {
 
 class Tween {
-  public:
+public:
     Tween() = default;
 
     // Not yet completed nor killed.
@@ -53,13 +53,13 @@ class Tween {
     float Elapsed() const;   // seconds played since the delay ended, loops included
     int CompletedLoops() const;
 
-  protected:
+protected:
     friend class Tweens;
     friend class Sequence;
     Tween(const std::shared_ptr<detail::TweenData>& data) : data_(data), generation_(data->generation) {}
     detail::TweenData* Data() const;
 
-  private:
+private:
     std::weak_ptr<detail::TweenData> data_;
     std::uint32_t generation_ = 0;
 };
@@ -67,7 +67,7 @@ class Tween {
 // A timeline of tweens and callbacks played as one tween. Tweens added to a sequence are owned by it:
 // they no longer run on their own, and the sequence's loops, delay and time mode govern them.
 class Sequence : public Tween {
-  public:
+public:
     Sequence() = default;
 
     Sequence& Append(Tween tween);            // after everything placed so far
@@ -77,7 +77,7 @@ class Sequence : public Tween {
     Sequence& AppendCallback(std::function<void()> fn);
     Sequence& InsertCallback(float at, std::function<void()> fn);
 
-  private:
+private:
     friend class Tweens;
     using Tween::Tween;
 };

@@ -26,7 +26,7 @@
 namespace engine {
 
 class Tweens : public Module {
-  public:
+public:
     explicit Tweens(Runtime& runtime);
     ~Tweens() override;
 
@@ -94,7 +94,7 @@ class Tweens : public Module {
     void Update(float scaledSeconds, float unscaledSeconds);
     void OnAfterUpdate() override;
 
-  private:
+private:
     friend class Tween;
     friend class Sequence;
     using Data = detail::TweenData;

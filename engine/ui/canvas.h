@@ -29,8 +29,9 @@ struct CanvasMapping {
         return {viewport.x + canvas.x * scale, viewport.y + (size.y - canvas.y) * scale};
     }
     RectF ToScreen(RectF canvasRect) const {
-        return {viewport.x + canvasRect.x * scale, viewport.y + (size.y - canvasRect.y - canvasRect.h) * scale,
-                canvasRect.w * scale, canvasRect.h * scale};
+        return {viewport.x + canvasRect.x * scale,
+                viewport.y + (size.y - canvasRect.y - canvasRect.h) * scale, canvasRect.w * scale,
+                canvasRect.h * scale};
     }
     // The canvas's own placement: its whole area, pivot in the middle.
     UiLayout RootLayout() const { return UiLayout{size * 0.5f, glm::vec2(1.0f), size, glm::vec2(0.5f)}; }

@@ -32,8 +32,8 @@ bool StopsTouches(const UiRect& rect) {
 }
 
 // Walks in drawing order, so the last element hit is the topmost.
-void RaycastNode(const Entity& e, const UiLayout& parent, bool blocks, bool isRoot, const CanvasMapping& mapping,
-                 RaycastQuery& q) {
+void RaycastNode(const Entity& e, const UiLayout& parent, bool blocks, bool isRoot,
+                 const CanvasMapping& mapping, RaycastQuery& q) {
     if (!e.ActiveInHierarchy() || e.IsDestroying()) return;
     const UiRect* rect = e.GetComponent<UiRect>();
     UiLayout layout = parent;
@@ -75,7 +75,8 @@ enum class Gate { Interaction, Always };
 template <class Fn>
 void Deliver(Entity* e, Gate gate, Fn fn) {
     if (!e || e->IsDestroying()) return;
-    if (gate == Gate::Interaction && (!e->ActiveInHierarchy() || !UiEventSystem::InteractionAllowed(*e))) return;
+    if (gate == Gate::Interaction && (!e->ActiveInHierarchy() || !UiEventSystem::InteractionAllowed(*e)))
+        return;
     UiRect* r = e->GetComponent<UiRect>();
     if (!r) return;
     // By index: a handler may add parts to the element while it runs.
@@ -104,7 +105,9 @@ UiEventSystem::Hit UiEventSystem::Raycast(glm::vec2 screen) const {
     return {};
 }
 
-bool UiEventSystem::InteractionAllowed(const Entity& entity) { return UiGroup::StateAt(entity).interactable; }
+bool UiEventSystem::InteractionAllowed(const Entity& entity) {
+    return UiGroup::StateAt(entity).interactable;
+}
 
 bool UiEventSystem::IsPressed(const Entity& entity) const {
     for (const Touch& t : touches_) {
@@ -131,9 +134,12 @@ UiEventSystem::Touch* UiEventSystem::Find(int finger) {
 
 bool UiEventSystem::Route(const PointerEvent& e) {
     switch (e.phase) {
-        case PointerPhase::Down: return Down(e);
-        case PointerPhase::Move: return Move(e);
-        case PointerPhase::Up: return Up(e);
+        case PointerPhase::Down:
+            return Down(e);
+        case PointerPhase::Move:
+            return Move(e);
+        case PointerPhase::Up:
+            return Up(e);
     }
     return false;
 }
@@ -158,7 +164,8 @@ bool UiEventSystem::Down(const PointerEvent& e) {
     t->press = press;
     t->drag = drag;
     if (drag) {
-        Deliver(drag, Gate::Always, [&](UiPointerHandler& h) { t->immediate = t->immediate || h.DragWithoutThreshold(); });
+        Deliver(drag, Gate::Always,
+                [&](UiPointerHandler& h) { t->immediate = t->immediate || h.DragWithoutThreshold(); });
     }
 
     const UiPointer p{e.finger, e.screen, e.screen, {0.0f, 0.0f}};

@@ -31,7 +31,8 @@ public:
     };
     State Apply(State parent) const {
         if (ignoreParentGroups) return {alpha, interactable, blocksRaycasts};
-        return {parent.alpha * alpha, parent.interactable && interactable, parent.blocksRaycasts && blocksRaycasts};
+        return {parent.alpha * alpha, parent.interactable && interactable,
+                parent.blocksRaycasts && blocksRaycasts};
     }
     static State StateAt(const Entity& entity);
 

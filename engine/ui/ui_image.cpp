@@ -64,7 +64,8 @@ void UiImage::Draw(const UiDrawContext& context, const UiLayout& layout) {
     if (box.w <= 0.0f || box.h <= 0.0f) return;
 
     const float rotation = GetEntity().Rotation();
-    const float scale = context.mapping.scale * std::min(std::fabs(layout.scale.x), std::fabs(layout.scale.y));
+    const float scale =
+        context.mapping.scale * std::min(std::fabs(layout.scale.x), std::fabs(layout.scale.y));
     const float radius = cornerRadius * scale;
 
     // Straight rectangles go through the plain calls: exact, and the greyscale material applies.
@@ -74,7 +75,8 @@ void UiImage::Draw(const UiDrawContext& context, const UiLayout& layout) {
         if (filled) CropStraight(fillMethod, fillOrigin, amount, dst, part);
         if (!s) {
             r.FillRect(dst, c);
-        } else if (!filled && sliced && (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0)) {
+        } else if (!filled && sliced &&
+                   (s->border.x > 0 || s->border.y > 0 || s->border.z > 0 || s->border.w > 0)) {
             DrawSliced(r, *s, src, dst, scale, c);
         } else {
             r.DrawTexture(s->texture, part, dst, 0.0f, {0.0f, 0.0f}, c, false, false, material);
@@ -84,7 +86,8 @@ void UiImage::Draw(const UiDrawContext& context, const UiLayout& layout) {
     const glm::vec2 pivotPx{box.x + box.w * layout.pivot.x, box.y + box.h * (1.0f - layout.pivot.y)};
     if (s && radius <= 0.0f && !filled) {
         // Rotation on screen is clockwise for the renderer; ours is counter-clockwise.
-        r.DrawTexture(s->texture, src, box, -rotation, pivotPx - glm::vec2(box.x, box.y), c, false, false, material);
+        r.DrawTexture(s->texture, src, box, -rotation, pivotPx - glm::vec2(box.x, box.y), c, false, false,
+                      material);
         return;
     }
 

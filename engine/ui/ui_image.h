@@ -10,8 +10,8 @@ namespace engine {
 
 class UiImage : public UiGraphic {
 public:
-    SpriteRef sprite;          // none: the rect in plain colour
-    float cornerRadius = 0;    // reference pixels; 0: square corners
+    SpriteRef sprite;        // none: the rect in plain colour
+    float cornerRadius = 0;  // reference pixels; 0: square corners
     // Sprites with a border keep their edges unstretched (only when not filled, rotated or rounded).
     bool sliced = true;
     bool preserveAspect = false;  // fits the sprite inside the rect, centred

@@ -72,7 +72,8 @@ void UiLayoutGroup::Arrange() {
 void UiLayoutGroup::PlaceChild(UiRect& child, glm::vec2 topLeft, glm::vec2 size) {
     child.anchorMin = child.anchorMax = glm::vec2(0.0f, 1.0f);
     child.sizeDelta = size;
-    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x, -topLeft.y - (1.0f - child.pivot.y) * size.y};
+    child.anchoredPosition = {topLeft.x + child.pivot.x * size.x,
+                              -topLeft.y - (1.0f - child.pivot.y) * size.y};
 }
 
 glm::vec2 UiLayoutGroup::AlignmentFactor() const {
@@ -80,9 +81,11 @@ glm::vec2 UiLayoutGroup::AlignmentFactor() const {
     return {0.5f * static_cast<float>(i % 3), 0.5f * static_cast<float>(i / 3)};
 }
 
-// ---------------------------------------------------------------------------------------------- rows and columns
+// ---------------------------------------------------------------------------------------------- rows and
+// columns
 
-glm::vec2 UiLayoutGroup::ArrangeLine(int axis, float spacing, bool stretchCross, bool reverse, glm::vec2 inner) {
+glm::vec2 UiLayoutGroup::ArrangeLine(int axis, float spacing, bool stretchCross, bool reverse,
+                                     glm::vec2 inner) {
     const int cross = 1 - axis;
     const glm::vec2 align = AlignmentFactor();
     const glm::vec2 start{padding.left, padding.top};
@@ -138,7 +141,9 @@ glm::ivec2 UiGridLayout::GridSize(int count, float innerWidth) const {
             columns = step > 0.0f ? static_cast<int>(std::floor((innerWidth + spacing.x) / step + 1e-4f)) : 1;
             break;
         }
-        case Constraint::FixedColumnCount: columns = constraintCount; break;
+        case Constraint::FixedColumnCount:
+            columns = constraintCount;
+            break;
         case Constraint::FixedRowCount: {
             const int rows = std::max(1, constraintCount);
             columns = (count + rows - 1) / rows;
@@ -153,8 +158,9 @@ glm::vec2 UiGridLayout::ArrangeChildren(glm::vec2 inner) {
     const int count = ForEachChild([](UiRect&) {});
     const glm::ivec2 grid = GridSize(count, inner.x);
     if (count == 0) return glm::vec2(0.0f);
-    const glm::vec2 block{static_cast<float>(grid.x) * cellSize.x + static_cast<float>(grid.x - 1) * spacing.x,
-                          static_cast<float>(grid.y) * cellSize.y + static_cast<float>(grid.y - 1) * spacing.y};
+    const glm::vec2 block{
+        static_cast<float>(grid.x) * cellSize.x + static_cast<float>(grid.x - 1) * spacing.x,
+        static_cast<float>(grid.y) * cellSize.y + static_cast<float>(grid.y - 1) * spacing.y};
     const glm::vec2 align = AlignmentFactor();
     const glm::vec2 start = glm::vec2(padding.left, padding.top) + (inner - block) * align;
     int i = 0;

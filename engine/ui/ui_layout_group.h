@@ -6,8 +6,8 @@
 
 #include "engine/ui/ui_rect.h"
 
-#include <glm/vec2.hpp>
 #include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 
 namespace engine {
 
@@ -16,9 +16,15 @@ struct UiPadding {
 };
 
 enum class UiAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class UiLayoutGroup : public UiPart {
@@ -64,7 +70,7 @@ protected:
 class UiVerticalLayout : public UiLayoutGroup {
 public:
     float spacing = 0;
-    bool stretchChildrenWidth = false;   // children take the inner width
+    bool stretchChildrenWidth = false;  // children take the inner width
     bool reverse = false;
 
 protected:

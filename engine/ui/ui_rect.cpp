@@ -12,19 +12,30 @@ namespace engine {
 
 namespace {
 
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 
 glm::vec2 AnchorPoint(UiAnchor anchor) {
     switch (anchor) {
-        case UiAnchor::TopLeft: return {0.0f, 1.0f};
-        case UiAnchor::Top: return {0.5f, 1.0f};
-        case UiAnchor::TopRight: return {1.0f, 1.0f};
-        case UiAnchor::Left: return {0.0f, 0.5f};
-        case UiAnchor::Center: return {0.5f, 0.5f};
-        case UiAnchor::Right: return {1.0f, 0.5f};
-        case UiAnchor::BottomLeft: return {0.0f, 0.0f};
-        case UiAnchor::Bottom: return {0.5f, 0.0f};
-        case UiAnchor::BottomRight: return {1.0f, 0.0f};
+        case UiAnchor::TopLeft:
+            return {0.0f, 1.0f};
+        case UiAnchor::Top:
+            return {0.5f, 1.0f};
+        case UiAnchor::TopRight:
+            return {1.0f, 1.0f};
+        case UiAnchor::Left:
+            return {0.0f, 0.5f};
+        case UiAnchor::Center:
+            return {0.5f, 0.5f};
+        case UiAnchor::Right:
+            return {1.0f, 0.5f};
+        case UiAnchor::BottomLeft:
+            return {0.0f, 0.0f};
+        case UiAnchor::Bottom:
+            return {0.5f, 0.0f};
+        case UiAnchor::BottomRight:
+            return {1.0f, 0.0f};
     }
     return {0.5f, 0.5f};
 }
@@ -66,9 +77,13 @@ void UiRect::Stretch(float left, float top, float right, float bottom) {
     SetOffsets({left, bottom}, {-right, -top});
 }
 
-glm::vec2 UiRect::OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+glm::vec2 UiRect::OffsetMin() const {
+    return anchoredPosition - sizeDelta * pivot;
+}
 
-glm::vec2 UiRect::OffsetMax() const { return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot); }
+glm::vec2 UiRect::OffsetMax() const {
+    return anchoredPosition + sizeDelta * (glm::vec2(1.0f) - pivot);
+}
 
 void UiRect::SetOffsets(glm::vec2 offsetMin, glm::vec2 offsetMax) {
     sizeDelta = offsetMax - offsetMin;
@@ -123,7 +138,9 @@ UiLayout UiRect::LayoutOf(const Entity* entity, bool& onCanvas) {
     return rect ? rect->Resolve(parent) : parent;
 }
 
-UiLayout UiRect::Layout() const { return LayoutOf(&GetEntity()); }
+UiLayout UiRect::Layout() const {
+    return LayoutOf(&GetEntity());
+}
 
 Canvas* UiRect::RootCanvas() const {
     Canvas* found = nullptr;
@@ -138,16 +155,22 @@ CanvasMapping UiRect::Mapping() const {
     return canvas ? canvas->Mapping() : CanvasMapping{};
 }
 
-RectF UiRect::ScreenRect() const { return Mapping().ToScreen(CanvasRect()); }
+RectF UiRect::ScreenRect() const {
+    return Mapping().ToScreen(CanvasRect());
+}
 
 glm::vec2 UiRect::ScreenCenter() const {
     const RectF r = ScreenRect();
     return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
 }
 
-bool UiRect::ContainsScreenPoint(glm::vec2 screen) const { return ScreenRect().Contains(screen); }
+bool UiRect::ContainsScreenPoint(glm::vec2 screen) const {
+    return ScreenRect().Contains(screen);
+}
 
-glm::vec2 UiRect::CanvasPosition() const { return Layout().origin; }
+glm::vec2 UiRect::CanvasPosition() const {
+    return Layout().origin;
+}
 
 void UiRect::SetCanvasPosition(glm::vec2 canvasPoint) {
     const UiLayout parent = LayoutOf(GetEntity().Parent());
@@ -158,9 +181,13 @@ void UiRect::SetCanvasPosition(glm::vec2 canvasPoint) {
     anchoredPosition = parent.ToLocal(canvasPoint) - (aMin + (aMax - aMin) * pivot) - glm::vec2(p.x, p.y);
 }
 
-void UiRect::SetScreenPosition(glm::vec2 screen) { SetCanvasPosition(Mapping().ToCanvas(screen)); }
+void UiRect::SetScreenPosition(glm::vec2 screen) {
+    SetCanvasPosition(Mapping().ToCanvas(screen));
+}
 
-glm::vec2 UiRect::ScreenToLocal(glm::vec2 screen) const { return Layout().ToLocal(Mapping().ToCanvas(screen)); }
+glm::vec2 UiRect::ScreenToLocal(glm::vec2 screen) const {
+    return Layout().ToLocal(Mapping().ToCanvas(screen));
+}
 
 glm::vec2 UiRect::LocalToScreen(glm::vec2 local) const {
     return Mapping().ToScreen(Layout().ToCanvas(local));
@@ -168,12 +195,24 @@ glm::vec2 UiRect::LocalToScreen(glm::vec2 local) const {
 
 // ---------------------------------------------------------------------------------------------- parts
 
-void UiRect::AddGraphic(UiGraphic* g) { graphics_.push_back(g); }
-void UiRect::RemoveGraphic(UiGraphic* g) { std::erase(graphics_, g); }
-void UiRect::AddHandler(UiPointerHandler* h) { handlers_.push_back(h); }
-void UiRect::RemoveHandler(UiPointerHandler* h) { std::erase(handlers_, h); }
-void UiRect::AddFilter(UiTouchFilter* f) { filters_.push_back(f); }
-void UiRect::RemoveFilter(UiTouchFilter* f) { std::erase(filters_, f); }
+void UiRect::AddGraphic(UiGraphic* g) {
+    graphics_.push_back(g);
+}
+void UiRect::RemoveGraphic(UiGraphic* g) {
+    std::erase(graphics_, g);
+}
+void UiRect::AddHandler(UiPointerHandler* h) {
+    handlers_.push_back(h);
+}
+void UiRect::RemoveHandler(UiPointerHandler* h) {
+    std::erase(handlers_, h);
+}
+void UiRect::AddFilter(UiTouchFilter* f) {
+    filters_.push_back(f);
+}
+void UiRect::RemoveFilter(UiTouchFilter* f) {
+    std::erase(filters_, f);
+}
 
 void UiRect::AttachInstance() {
     if (GetEntity().GetComponent<UiRect>() != this) {
@@ -186,6 +225,8 @@ UiRect& UiRect::Ensure(Entity& entity) {
     return *entity.AddComponent<UiRect>();
 }
 
-void UiPart::AttachInstance() { rect_ = &UiRect::Ensure(GetEntity()); }
+void UiPart::AttachInstance() {
+    rect_ = &UiRect::Ensure(GetEntity());
+}
 
 }  // namespace engine

@@ -166,7 +166,8 @@ void UiScrollView::NotifyIfMoved() {
     if (!c) return;
     Bounds view, content;
     ComputeBounds(view, content);
-    if (havePrev_ && view == prevView_ && content == prevContent_ && c->anchoredPosition == prevPosition_) return;
+    if (havePrev_ && view == prevView_ && content == prevContent_ && c->anchoredPosition == prevPosition_)
+        return;
     const bool first = !havePrev_;
     havePrev_ = true;
     prevView_ = view;
@@ -177,7 +178,9 @@ void UiScrollView::NotifyIfMoved() {
 
 // ---------------------------------------------------------------------------------------------- dragging
 
-void UiScrollView::OnPotentialDrag(const UiPointer&) { velocity_ = glm::vec2(0.0f); }
+void UiScrollView::OnPotentialDrag(const UiPointer&) {
+    velocity_ = glm::vec2(0.0f);
+}
 
 void UiScrollView::OnBeginDrag(const UiPointer& p) {
     const UiRect* c = content_.Get();
@@ -205,7 +208,9 @@ void UiScrollView::OnDrag(const UiPointer& p) {
     NotifyIfMoved();
 }
 
-void UiScrollView::OnEndDrag(const UiPointer&) { dragging_ = false; }
+void UiScrollView::OnEndDrag(const UiPointer&) {
+    dragging_ = false;
+}
 
 void UiScrollView::Step(float dt) {
     UiRect* c = content_.Get();
@@ -220,11 +225,13 @@ void UiScrollView::Step(float dt) {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == Movement::Elastic && offset[axis] != 0.0f) {
                 float speed = velocity_[axis];
-                position[axis] = SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
+                position[axis] =
+                    SmoothDamp(position[axis], position[axis] + offset[axis], speed, elasticity, dt);
                 if (std::fabs(speed) < 1.0f) speed = 0.0f;
                 velocity_[axis] = speed;
                 // Close enough to rest: land exactly on the edge rather than creep towards it forever.
-                if (speed == 0.0f && std::fabs(position[axis] - (c->anchoredPosition[axis] + offset[axis])) < 0.5f) {
+                if (speed == 0.0f &&
+                    std::fabs(position[axis] - (c->anchoredPosition[axis] + offset[axis])) < 0.5f) {
                     position[axis] = c->anchoredPosition[axis] + offset[axis];
                 }
             } else if (inertia) {

@@ -19,7 +19,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     Movement movementType = Movement::Elastic;
-    float elasticity = 0.1f;        // seconds to settle back inside the bounds
+    float elasticity = 0.1f;  // seconds to settle back inside the bounds
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed kept after one second
     Event<glm::vec2> onValueChanged;  // the normalised position, whenever the content moved
@@ -30,7 +30,9 @@ public:
     void SetViewport(UiRect* viewport);
     UiRect* Viewport() const;
 
-    glm::vec2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
+    glm::vec2 NormalizedPosition() const {
+        return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(glm::vec2 p) {
         SetHorizontalNormalizedPosition(p.x);
         SetVerticalNormalizedPosition(p.y);
@@ -79,8 +81,8 @@ private:
     Ref<UiRect> viewport_;
     glm::vec2 velocity_{0.0f};
     bool dragging_ = false;
-    glm::vec2 pointerStart_{0.0f};   // viewport-local
-    glm::vec2 contentStart_{0.0f};   // content anchoredPosition
+    glm::vec2 pointerStart_{0.0f};  // viewport-local
+    glm::vec2 contentStart_{0.0f};  // content anchoredPosition
     // What onValueChanged last reported.
     glm::vec2 prevPosition_{0.0f};
     Bounds prevView_, prevContent_;

@@ -13,7 +13,9 @@ UiGraphic* UiSelectable::TargetGraphic() const {
     return r && !r->Graphics().empty() ? r->Graphics().front() : nullptr;
 }
 
-bool UiSelectable::IsInteractable() const { return interactable && UiEventSystem::InteractionAllowed(GetEntity()); }
+bool UiSelectable::IsInteractable() const {
+    return interactable && UiEventSystem::InteractionAllowed(GetEntity());
+}
 
 bool UiSelectable::IsPressed() const {
     const UiSystem* ui = GetRuntime().Find<UiSystem>();

@@ -11,7 +11,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Angle of a screen direction as seen on screen: 0 right, 90 up, counter-clockwise, in [0, 360).
 float VisualAngle(glm::vec2 d) {
@@ -31,7 +33,8 @@ float Wrap360(float a) {
 }
 
 // Keeps the points p with dot(p - at, keep) >= 0 (Sutherland-Hodgman against one edge).
-void ClipHalfPlane(const std::vector<glm::vec2>& in, glm::vec2 at, glm::vec2 keep, std::vector<glm::vec2>& out) {
+void ClipHalfPlane(const std::vector<glm::vec2>& in, glm::vec2 at, glm::vec2 keep,
+                   std::vector<glm::vec2>& out) {
     out.clear();
     const std::size_t n = in.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -60,8 +63,8 @@ glm::vec2 RayExit(const std::vector<glm::vec2>& outline, glm::vec2 c, glm::vec2 
     return best < 0.0f ? c : c + d * best;
 }
 
-void RadialFill(const std::vector<glm::vec2>& outline, glm::vec2 c, float originDeg, bool clockwise, float amount,
-                std::vector<glm::vec2>& out) {
+void RadialFill(const std::vector<glm::vec2>& outline, glm::vec2 c, float originDeg, bool clockwise,
+                float amount, std::vector<glm::vec2>& out) {
     const float sweep = amount * 360.0f;
     // Walk counter-clockwise over the same wedge: a clockwise fill of s degrees from the origin is the
     // counter-clockwise wedge that ends at the origin.
@@ -111,14 +114,15 @@ void RectOutline(RectF box, float radius, std::vector<glm::vec2>& out) {
     const int segments = std::clamp(static_cast<int>(std::ceil(radius / 3.0f)), 3, 16);
     for (int corner = 0; corner < 4; ++corner) {
         for (int s = 0; s <= segments; ++s) {
-            const float a = 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(s) / static_cast<float>(segments);
+            const float a = 90.0f * static_cast<float>(corner) +
+                            90.0f * static_cast<float>(s) / static_cast<float>(segments);
             out.push_back(centres[corner] + Direction(a) * radius);
         }
     }
 }
 
-void Fill(const std::vector<glm::vec2>& outline, RectF box, FillMethod method, FillOrigin origin, bool clockwise,
-          float amount, std::vector<glm::vec2>& out) {
+void Fill(const std::vector<glm::vec2>& outline, RectF box, FillMethod method, FillOrigin origin,
+          bool clockwise, float amount, std::vector<glm::vec2>& out) {
     out.clear();
     if (method == FillMethod::None || amount >= 1.0f) {
         out = outline;
@@ -126,7 +130,8 @@ void Fill(const std::vector<glm::vec2>& outline, RectF box, FillMethod method, F
     }
     if (amount <= 0.0f || outline.size() < 3) return;
     switch (method) {
-        case FillMethod::None: return;
+        case FillMethod::None:
+            return;
         case FillMethod::Horizontal:
             if (origin == FillOrigin::Right) {
                 ClipHalfPlane(outline, {box.x + box.w * (1.0f - amount), 0.0f}, {1.0f, 0.0f}, out);
@@ -144,19 +149,28 @@ void Fill(const std::vector<glm::vec2>& outline, RectF box, FillMethod method, F
         case FillMethod::Radial: {
             float originDeg = 270.0f;
             switch (origin) {
-                case FillOrigin::Right: originDeg = 0.0f; break;
-                case FillOrigin::Top: originDeg = 90.0f; break;
-                case FillOrigin::Left: originDeg = 180.0f; break;
-                case FillOrigin::Bottom: originDeg = 270.0f; break;
+                case FillOrigin::Right:
+                    originDeg = 0.0f;
+                    break;
+                case FillOrigin::Top:
+                    originDeg = 90.0f;
+                    break;
+                case FillOrigin::Left:
+                    originDeg = 180.0f;
+                    break;
+                case FillOrigin::Bottom:
+                    originDeg = 270.0f;
+                    break;
             }
-            RadialFill(outline, {box.x + box.w * 0.5f, box.y + box.h * 0.5f}, originDeg, clockwise, amount, out);
+            RadialFill(outline, {box.x + box.w * 0.5f, box.y + box.h * 0.5f}, originDeg, clockwise, amount,
+                       out);
             return;
         }
     }
 }
 
-void Triangulate(const std::vector<glm::vec2>& polygon, RectF box, RectF uv, Color color, std::vector<Vertex>& vertices,
-                 std::vector<int>& indices) {
+void Triangulate(const std::vector<glm::vec2>& polygon, RectF box, RectF uv, Color color,
+                 std::vector<Vertex>& vertices, std::vector<int>& indices) {
     if (polygon.size() < 3) return;
     const int base = static_cast<int>(vertices.size());
     for (const glm::vec2& p : polygon) {

@@ -25,13 +25,13 @@ void RectOutline(RectF box, float radius, std::vector<glm::vec2>& out);
 // The part of a convex outline shown by a fill of `amount` (0..1) over `box`. The result is a
 // polygon to triangulate as a fan from its first point (for radial fills, the centre of `box`).
 // Radial fills sweep clockwise on screen when `clockwise`; amounts of 1 or more give the outline.
-void Fill(const std::vector<glm::vec2>& outline, RectF box, FillMethod method, FillOrigin origin, bool clockwise,
-          float amount, std::vector<glm::vec2>& out);
+void Fill(const std::vector<glm::vec2>& outline, RectF box, FillMethod method, FillOrigin origin,
+          bool clockwise, float amount, std::vector<glm::vec2>& out);
 
 // Appends the fan of `polygon` (from its first point). Texture coordinates map `box` onto `uv`
 // (normalised texture coordinates: x, y, w, h).
-void Triangulate(const std::vector<glm::vec2>& polygon, RectF box, RectF uv, Color color, std::vector<Vertex>& vertices,
-                 std::vector<int>& indices);
+void Triangulate(const std::vector<glm::vec2>& polygon, RectF box, RectF uv, Color color,
+                 std::vector<Vertex>& vertices, std::vector<int>& indices);
 
 // Turns points about `pivot` by `degrees`, counter-clockwise as seen on screen.
 void Rotate(std::vector<Vertex>& vertices, glm::vec2 pivot, float degrees);

@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-glm::vec2 Centre(RectF r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+glm::vec2 Centre(RectF r) {
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
 }  // namespace
 
 float UiSlider::Clamp(float v) const {
@@ -32,7 +34,9 @@ float UiSlider::NormalizedValue() const {
     return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
 }
 
-void UiSlider::SetNormalizedValue(float n) { SetValue(min_ + (max_ - min_) * std::clamp(n, 0.0f, 1.0f)); }
+void UiSlider::SetNormalizedValue(float n) {
+    SetValue(min_ + (max_ - min_) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void UiSlider::SetMinValue(float v) {
     min_ = v;
@@ -103,7 +107,8 @@ void UiSlider::OnPointerDown(const UiPointer& p) {
     if (!IsInteractable()) return;
     grabOffset_ = glm::vec2(0.0f);
     // Grabbing the handle off its centre must not make it jump under the finger.
-    if (const UiRect* h = handle_.Get(); h && h->GetEntity().ActiveInHierarchy() && h->ContainsScreenPoint(p.screen)) {
+    if (const UiRect* h = handle_.Get();
+        h && h->GetEntity().ActiveInHierarchy() && h->ContainsScreenPoint(p.screen)) {
         grabOffset_ = h->Mapping().ToCanvas(p.screen) - Centre(h->CanvasRect());
     }
     DragTo(p.screen);
@@ -118,7 +123,8 @@ void UiSlider::DragTo(glm::vec2 screen) {
     if (!track) return;
     const RectF r = track->CanvasRect();
     const glm::vec2 point = track->Mapping().ToCanvas(screen) - grabOffset_;
-    float n = Horizontal() ? (r.w > 0.0f ? (point.x - r.x) / r.w : 0.0f) : (r.h > 0.0f ? (point.y - r.y) / r.h : 0.0f);
+    float n = Horizontal() ? (r.w > 0.0f ? (point.x - r.x) / r.w : 0.0f)
+                           : (r.h > 0.0f ? (point.y - r.y) / r.h : 0.0f);
     n = std::clamp(n, 0.0f, 1.0f);
     SetNormalizedValue(Reversed() ? 1.0f - n : n);
 }

@@ -48,8 +48,12 @@ private:
     void UpdateVisuals();
     void DragTo(glm::vec2 screen);
     UiRect* Track() const;
-    bool Horizontal() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft; }
-    bool Reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+    bool Horizontal() const {
+        return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+    }
+    bool Reversed() const {
+        return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+    }
 
     float value_ = 0.0f;
     float min_ = 0.0f, max_ = 1.0f;

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(std::make_unique<UiEventSystem>(runtime, *this)) {
+UiSystem::UiSystem(Runtime& runtime)
+    : runtime_(runtime), events_(std::make_unique<UiEventSystem>(runtime, *this)) {
     // Both are made before this module is installed, so they outlive it at shutdown.
     layerId_ = runtime.Get<RenderSystem>().AddScreenLayer(kLayerOrder, [this](Renderer& r) { Draw(r); });
     runtime.Get<Input>().SetRouter([this](const PointerEvent& e) { return events_->Route(e); });
@@ -40,7 +41,9 @@ void UiSystem::AddCanvas(Canvas* canvas) {
     SortCanvases();
 }
 
-void UiSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
 void UiSystem::SortCanvases() {
     std::sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
@@ -56,9 +59,13 @@ bool UiSystem::IsRootCanvas(const Canvas& canvas) {
     return true;
 }
 
-void UiSystem::RemoveScrollView(UiScrollView* view) { std::erase(scrollViews_, view); }
+void UiSystem::RemoveScrollView(UiScrollView* view) {
+    std::erase(scrollViews_, view);
+}
 
-void UiSystem::RemoveSelectable(UiSelectable* s) { std::erase(selectables_, s); }
+void UiSystem::RemoveSelectable(UiSelectable* s) {
+    std::erase(selectables_, s);
+}
 
 // ---------------------------------------------------------------------------------------------- frame
 

@@ -44,7 +44,9 @@ void UiToggle::DetachInstance() {
     if (UiToggleGroup* g = group_.Get()) std::erase(g->toggles_, this);
 }
 
-bool UiToggleGroup::AnyOn() const { return FirstOn() != nullptr; }
+bool UiToggleGroup::AnyOn() const {
+    return FirstOn() != nullptr;
+}
 
 UiToggle* UiToggleGroup::FirstOn() const {
     for (UiToggle* t : toggles_) {

@@ -15,7 +15,9 @@ std::string Key(std::string_view prefix, std::string_view name) {
     return key;
 }
 // Unlock and deck marks count only when they hold exactly 1.
-bool IsMarked(const std::string& key) { return engine::Prefs().GetInt(key, 0) == 1; }
+bool IsMarked(const std::string& key) {
+    return engine::Prefs().GetInt(key, 0) == 1;
+}
 void Mark(const std::string& key) {
     auto& prefs = engine::Prefs();
     prefs.SetInt(key, 1);
@@ -37,10 +39,18 @@ SpriteName WeaponData::SpriteAt(const std::vector<SpriteName>& sprites, int lvl)
 bool WeaponsDataAll::IsWeaponUnlocked(WeaponType type) {
     return IsMarked(Key("WeaponUnlocked_", kWeaponTypeNames.Name(type)));
 }
-void WeaponsDataAll::UnlockWeapon(WeaponType type) { Mark(Key("WeaponUnlocked_", kWeaponTypeNames.Name(type))); }
-void WeaponsDataAll::AddToDeck(WeaponType type) { Mark(Key("WeaponDeck_", kWeaponTypeNames.Name(type))); }
-void WeaponsDataAll::RemoveFromDeck(WeaponType type) { Unmark(Key("WeaponDeck_", kWeaponTypeNames.Name(type))); }
-bool WeaponsDataAll::IsAddedToDeck(WeaponType type) { return IsMarked(Key("WeaponDeck_", kWeaponTypeNames.Name(type))); }
+void WeaponsDataAll::UnlockWeapon(WeaponType type) {
+    Mark(Key("WeaponUnlocked_", kWeaponTypeNames.Name(type)));
+}
+void WeaponsDataAll::AddToDeck(WeaponType type) {
+    Mark(Key("WeaponDeck_", kWeaponTypeNames.Name(type)));
+}
+void WeaponsDataAll::RemoveFromDeck(WeaponType type) {
+    Unmark(Key("WeaponDeck_", kWeaponTypeNames.Name(type)));
+}
+bool WeaponsDataAll::IsAddedToDeck(WeaponType type) {
+    return IsMarked(Key("WeaponDeck_", kWeaponTypeNames.Name(type)));
+}
 
 const WeaponData* WeaponsDataAll::GetWeaponData(WeaponType type) const {
     const auto i = static_cast<std::size_t>(type);
@@ -60,11 +70,21 @@ void WeaponsDataAll::InitializeFirst() const {
     for (WeaponType type : defaultUnlocked) UnlockWeapon(type);
 }
 
-bool PerksDataAll::IsPerkUnlocked(PerkType type) { return IsMarked(Key("PerkUnlocked_", kPerkTypeNames.Name(type))); }
-void PerksDataAll::UnlockPerk(PerkType type) { Mark(Key("PerkUnlocked_", kPerkTypeNames.Name(type))); }
-void PerksDataAll::AddToDeck(PerkType type) { Mark(Key("PerkDeck_", kPerkTypeNames.Name(type))); }
-void PerksDataAll::RemoveFromDeck(PerkType type) { Unmark(Key("PerkDeck_", kPerkTypeNames.Name(type))); }
-bool PerksDataAll::IsAddedToDeck(PerkType type) { return IsMarked(Key("PerkDeck_", kPerkTypeNames.Name(type))); }
+bool PerksDataAll::IsPerkUnlocked(PerkType type) {
+    return IsMarked(Key("PerkUnlocked_", kPerkTypeNames.Name(type)));
+}
+void PerksDataAll::UnlockPerk(PerkType type) {
+    Mark(Key("PerkUnlocked_", kPerkTypeNames.Name(type)));
+}
+void PerksDataAll::AddToDeck(PerkType type) {
+    Mark(Key("PerkDeck_", kPerkTypeNames.Name(type)));
+}
+void PerksDataAll::RemoveFromDeck(PerkType type) {
+    Unmark(Key("PerkDeck_", kPerkTypeNames.Name(type)));
+}
+bool PerksDataAll::IsAddedToDeck(PerkType type) {
+    return IsMarked(Key("PerkDeck_", kPerkTypeNames.Name(type)));
+}
 
 const PerkData* PerksDataAll::GetPerkData(PerkType type) const {
     for (const auto& perk : perks) {

@@ -6,20 +6,58 @@
 namespace game {
 
 enum class WeaponType {
-    Bullet = 0, Arrow, Boomerang, Darts, Harpoon, IceBall, Javeline, Knife, Kunai, Moltovo,
-    NinjaStar, Rocket, SawBlade, Spear, SpikeBall, Stone, Melee, TNT, Torpedo, Shield,
-    Sword, Thrower, Screw, Medkit, Uzi, WoodenHammer, Nuke, Potion, Gloves, Helmet,
+    Bullet = 0,
+    Arrow,
+    Boomerang,
+    Darts,
+    Harpoon,
+    IceBall,
+    Javeline,
+    Knife,
+    Kunai,
+    Moltovo,
+    NinjaStar,
+    Rocket,
+    SawBlade,
+    Spear,
+    SpikeBall,
+    Stone,
+    Melee,
+    TNT,
+    Torpedo,
+    Shield,
+    Sword,
+    Thrower,
+    Screw,
+    Medkit,
+    Uzi,
+    WoodenHammer,
+    Nuke,
+    Potion,
+    Gloves,
+    Helmet,
 };
 inline constexpr EnumNames<WeaponType, 30> kWeaponTypeNames{{
-    "Bullet", "Arrow", "Boomerang", "Darts", "Harpoon", "IceBall", "Javeline", "Knife", "Kunai", "Moltovo",
-    "NinjaStar", "Rocket", "SawBlade", "Spear", "SpikeBall", "Stone", "Melee", "TNT", "Torpedo", "Shield",
-    "Sword", "Thrower", "Screw", "Medkit", "Uzi", "WoodenHammer", "Nuke", "Potion", "Gloves", "Helmet",
+    "Bullet", "Arrow",        "Boomerang", "Darts",  "Harpoon",  "IceBall", "Javeline",  "Knife",
+    "Kunai",  "Moltovo",      "NinjaStar", "Rocket", "SawBlade", "Spear",   "SpikeBall", "Stone",
+    "Melee",  "TNT",          "Torpedo",   "Shield", "Sword",    "Thrower", "Screw",     "Medkit",
+    "Uzi",    "WoodenHammer", "Nuke",      "Potion", "Gloves",   "Helmet",
 }};
 
 enum class WeaponTier { Normal = 0, Mid = 1, Rare = 2 };
 inline constexpr EnumNames<WeaponTier, 3> kWeaponTierNames{{"Normal", "Mid", "Rare"}};
 
-enum class BulletEffectType { None = 0, Burst, Freeze, Pierce, Boomerang, Ricochet, Poison, FreezeBurst, Lightning };
+enum class BulletEffectType {
+    None = 0,
+    Burst,
+    Freeze,
+    Pierce,
+    Boomerang,
+    Ricochet,
+    Poison,
+    FreezeBurst,
+    Lightning
+};
 inline constexpr EnumNames<BulletEffectType, 9> kBulletEffectTypeNames{
     {"None", "Burst", "Freeze", "Pierce", "Boomerang", "Ricochet", "Poison", "FreezeBurst", "Lightning"}};
 

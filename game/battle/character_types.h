@@ -6,11 +6,20 @@
 namespace game {
 
 enum class CharacterType {
-    Melee = 0, Shooter, MeleeMid, ShooterMid, BossMelee, BossArcher, MegaBoss, MegaBossArcher, FlyingTroop, SpawnerHut,
+    Melee = 0,
+    Shooter,
+    MeleeMid,
+    ShooterMid,
+    BossMelee,
+    BossArcher,
+    MegaBoss,
+    MegaBossArcher,
+    FlyingTroop,
+    SpawnerHut,
 };
-inline constexpr EnumNames<CharacterType, 10> kCharacterTypeNames{{"Melee", "Shooter", "MeleeMid", "ShooterMid",
-                                                                   "BossMelee", "BossArcher", "MegaBoss",
-                                                                   "MegaBossArcher", "FlyingTroop", "SpawnerHut"}};
+inline constexpr EnumNames<CharacterType, 10> kCharacterTypeNames{
+    {"Melee", "Shooter", "MeleeMid", "ShooterMid", "BossMelee", "BossArcher", "MegaBoss", "MegaBossArcher",
+     "FlyingTroop", "SpawnerHut"}};
 
 inline bool IsBoss(CharacterType type) {
     const int v = static_cast<int>(type);

@@ -72,9 +72,12 @@ bool WaveManager::IsBossInWave(const Wave* wave) {
 
 float WaveManager::ReductionSpawnRate(CharacterType type) {
     switch (type) {
-        case CharacterType::Melee: return 0.5f;
-        case CharacterType::Shooter: return 0.7f;
-        default: return 1.0f;
+        case CharacterType::Melee:
+            return 0.5f;
+        case CharacterType::Shooter:
+            return 0.7f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -96,7 +99,9 @@ int WaveManager::GetRandomSpawnIndex(const std::vector<EnemySpawnEntry>& entries
 }
 
 // The board arrives with the gear board; until then there is nothing to check.
-bool WaveManager::HasAnyWeaponPlaced() const { return true; }
+bool WaveManager::HasAnyWeaponPlaced() const {
+    return true;
+}
 
 // ------------------------------------------------------------------------------------------ wave start
 
@@ -177,7 +182,8 @@ void WaveManager::ResetWaveState() {
     engine::Log::Info("Resetting wave state");
 }
 
-// ------------------------------------------------------------------------------------------ spawning and kills
+// ------------------------------------------------------------------------------------------ spawning and
+// kills
 
 void WaveManager::OnWaveStart() {
     waveRunning_ = true;
@@ -217,7 +223,8 @@ engine::Routine WaveManager::SpawnEnemies() {
                 if (GameManager* gm = GameManager::Instance()) gm->OnZombiesDied.Raise(nullptr);
             });
         }
-        const float wait = std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
+        const float wait =
+            std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
         float elapsed = 0.0f;
         while (elapsed < wait && !spawnImmediately) {
             co_await engine::NextFrame();

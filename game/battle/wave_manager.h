@@ -26,8 +26,8 @@ public:
     bool startWaveOnStart = false;
     int currentWaveIndex = 0;
     int currentSubwaveIndex = 0;
-    int zombiesLeft = 0;    // kills counted in the current sub-wave
-    int spawnedEnemy = 0;   // kills needed to clear it
+    int zombiesLeft = 0;   // kills counted in the current sub-wave
+    int spawnedEnemy = 0;  // kills needed to clear it
     int netZombiesKilled = 0;
     engine::Event<> OnWaveStartButtonClicked;
     engine::Ref<ButtonView> startWaveButton;

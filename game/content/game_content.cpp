@@ -42,11 +42,12 @@ void ReadSpawnEntry(RecordReader& r, EnemySpawnEntry& e) {
 void ReadWave(RecordReader& r, Wave& w) {
     r.Array("WavesData", w.WavesData, [&](const json& v, const std::string& path, WaveDefination& sub) {
         RecordReader s(v, path, r.Error());
-        s.Array("EnemyCounts", sub.EnemyCounts, [&](const json& ev, const std::string& epath, EnemySpawnEntry& e) {
-            RecordReader er(ev, epath, r.Error());
-            ReadSpawnEntry(er, e);
-            er.Finish();
-        });
+        s.Array("EnemyCounts", sub.EnemyCounts,
+                [&](const json& ev, const std::string& epath, EnemySpawnEntry& e) {
+                    RecordReader er(ev, epath, r.Error());
+                    ReadSpawnEntry(er, e);
+                    er.Finish();
+                });
         s.Finish();
     });
     r.Check(!w.WavesData.empty(), "WavesData", "a wave needs at least one sub-wave");
@@ -239,7 +240,8 @@ bool ReadFile(const std::filesystem::path& file, T& out, F read, std::string& fa
 
 }  // namespace
 
-std::string ContentFaultLine(const std::filesystem::path& file, std::string_view field, std::string_view why) {
+std::string ContentFaultLine(const std::filesystem::path& file, std::string_view field,
+                             std::string_view why) {
     std::string line = "Content: " + file.string() + ": ";
     if (!field.empty()) {
         line += "field '";
@@ -275,7 +277,9 @@ bool GameContent::Load(const std::filesystem::path& dir) {
     return true;
 }
 
-void GameContent::Set(ContentRecords records) { records_ = std::move(records); }
+void GameContent::Set(ContentRecords records) {
+    records_ = std::move(records);
+}
 
 const Map* GameContent::FindAsset(std::string_view assetPath) const {
     if (assetPath != kMapAssetPath || !records_.map) return nullptr;

@@ -8,7 +8,8 @@ namespace game {
 
 RecordReader::RecordReader(const nlohmann::json& node, std::string path, ContentError& error)
     : node_(node), path_(std::move(path)), error_(error) {
-    if (!node_.is_object()) Fail(path_.empty() ? "(top level)" : path_, "expected an object, found " + Describe(node_));
+    if (!node_.is_object())
+        Fail(path_.empty() ? "(top level)" : path_, "expected an object, found " + Describe(node_));
 }
 
 std::string RecordReader::Describe(const nlohmann::json& v) {
@@ -57,7 +58,8 @@ void RecordReader::Int(const char* name, int& out, int min, int max) {
     }
     const std::int64_t value = v->get<std::int64_t>();
     if (value < min || value > max) {
-        Fail(Path(name), value < min ? fmt::format("{} is below {}", v->dump(), min) : fmt::format("{} is above {}", v->dump(), max));
+        Fail(Path(name), value < min ? fmt::format("{} is below {}", v->dump(), min)
+                                     : fmt::format("{} is above {}", v->dump(), max));
         return;
     }
     out = static_cast<int>(value);
@@ -112,7 +114,8 @@ void RecordReader::IntArray(const char* name, std::vector<int>& out, int min) {
             Fail(path, "expected an integer, found " + Describe(v));
             return;
         }
-        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        if (v.is_number_unsigned() &&
+            v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
             Fail(path, fmt::format("{} does not fit a 32-bit integer", v.dump()));
             return;
         }

@@ -48,7 +48,8 @@ public:
     }
     template <class E, std::size_t N>
     void EnumArray(const char* name, std::vector<E>& out, const EnumNames<E, N>& names) {
-        Array(name, out, [&](const nlohmann::json& v, const std::string& path, E& e) { ReadEnum(v, path, e, names); });
+        Array(name, out,
+              [&](const nlohmann::json& v, const std::string& path, E& e) { ReadEnum(v, path, e, names); });
     }
 
     // `readElement(json, path, element)` reads one element; objects are usually read with a nested

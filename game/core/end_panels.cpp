@@ -51,9 +51,8 @@ int PanelBaseCoins(int coins) {
 
 void WinPanel::InitializeThis(int coins, int xpEarned) {
     baseCoins = PanelBaseCoins(coins);
-    Rewire(Button.Get(), this, [] {
-        InterstitialAdHandler::ShowInterstitial(InterstitialReason::ReturnHome, GoHomeFromWin);
-    });
+    Rewire(Button.Get(), this,
+           [] { InterstitialAdHandler::ShowInterstitial(InterstitialReason::ReturnHome, GoHomeFromWin); });
     if (CoinsText) CoinsText->SetText(fmt::format("+{}", baseCoins));
     if (xpText) xpText->SetText(fmt::format("+{}", xpEarned));
     AddExperience(xpEarned);
@@ -85,12 +84,15 @@ void WinPanel::OnTripleCoinsPressed() {
 void FailPanel::InitializeThis(const WaveManager* waveManager, int coins, int xpEarned) {
     baseCoins = PanelBaseCoins(coins);
     if (WaveText && waveManager) {
-        WaveText->SetText(fmt::format("Wave:{0} / {1}", waveManager->currentWaveIndex + 1, waveManager->GetTotalWaves()));
+        WaveText->SetText(
+            fmt::format("Wave:{0} / {1}", waveManager->currentWaveIndex + 1, waveManager->GetTotalWaves()));
     }
     if (coinsWon) coinsWon->SetText(std::to_string(baseCoins));
     if (xpWon) xpWon->SetText(fmt::format("+{}", xpEarned));
     AddExperience(xpEarned);
-    auto goHome = [] { InterstitialAdHandler::ShowInterstitial(InterstitialReason::ReturnHome, GoHomeFromFail); };
+    auto goHome = [] {
+        InterstitialAdHandler::ShowInterstitial(InterstitialReason::ReturnHome, GoHomeFromFail);
+    };
     Rewire(button.Get(), this, goHome);
     Rewire(noThanksButton.Get(), this, goHome);
     if (ButtonView* triple = tripleCoinsButton.Get()) {

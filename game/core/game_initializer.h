@@ -16,7 +16,8 @@ public:
 
 class GameInitializer : public engine::Component {
 public:
-    std::vector<engine::Ref<BackdropRenderer>> BgRenderers, SkyRenderers, BottomBackgroundRenderers, PathRenderers;
+    std::vector<engine::Ref<BackdropRenderer>> BgRenderers, SkyRenderers, BottomBackgroundRenderers,
+        PathRenderers;
     bool initialize = true;
 
     void InitializeMap(const MapData& map);

@@ -28,7 +28,7 @@
 namespace game {
 
 namespace {
-constexpr float kEndPanelDelaySeconds = 1.0f;   // game time between the end of a battle and its panel
+constexpr float kEndPanelDelaySeconds = 1.0f;  // game time between the end of a battle and its panel
 constexpr float kRevivePanelDelaySeconds = 1.0f;
 constexpr int kBattleTargetFrameRate = 60;
 constexpr float kSpedUpTimeScale = 2.0f;
@@ -53,7 +53,8 @@ void GameManager::OnCreate() {
 void GameManager::OnStart() {
     StartGame();
     if (UnifiedCharacterHandler* player = playerCH.Get()) {
-        playerDeathSubscription_ = player->OnDied.Subscribe(this, [this](CharacterHandler* k) { OnPlayerDied(k); });
+        playerDeathSubscription_ =
+            player->OnDied.Subscribe(this, [this](CharacterHandler* k) { OnPlayerDied(k); });
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->SubscribeGamanager();
     if (ProgressionTracker* tracker = ProgressionTracker::Instance()) tracker->FireStartEvents();
@@ -63,12 +64,14 @@ void GameManager::OnStart() {
     if (Init::LevelUnlocked() > 1 || !cameraController) {
         StartMissionTutorial();
     } else {
-        cameraSubscription_ = cameraController->CameraSetupCompleted.Subscribe(this, [this] { StartMissionTutorial(); });
+        cameraSubscription_ =
+            cameraController->CameraSetupCompleted.Subscribe(this, [this] { StartMissionTutorial(); });
     }
 }
 
 void GameManager::OnDestroy() {
-    if (cameraController && cameraSubscription_) cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
+    if (cameraController && cameraSubscription_)
+        cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
     if (playerCH && playerDeathSubscription_) playerCH->OnDied.Unsubscribe(playerDeathSubscription_);
 }
 
@@ -102,7 +105,8 @@ void GameManager::StartMissionTutorial() {
     }
     if (MissionTutorials* tutorials = missionTutorials.Get()) tutorials->InitializeGameplay();
     if (UIGearPurchase* shop = UIgearPurchase.Get()) shop->Initialize();
-    if (cameraController && cameraSubscription_) cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
+    if (cameraController && cameraSubscription_)
+        cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
 }
 
 // ------------------------------------------------------------------------------------------ state
@@ -117,7 +121,9 @@ void GameManager::GearSelectionMode() {
     SwitchGameState(GameState::GearArrange);
 }
 
-void GameManager::OnPowerupsMenuOpened() { SwitchGameState(GameState::Powerups); }
+void GameManager::OnPowerupsMenuOpened() {
+    SwitchGameState(GameState::Powerups);
+}
 
 void GameManager::OnWaveStart() {
     isteamActivated = true;
@@ -262,7 +268,8 @@ int GameManager::CalcExpForLevel() const {
     const int wave = waves->currentWaveIndex;
     const int level = Init::CurrentLevelSelected();
     const float xpPerWave = static_cast<float>(gamedata ? gamedata->xpPerWave : GameData{}.xpPerWave);
-    const float xpMultiplier = static_cast<float>(gamedata ? gamedata->xpMultiplier : GameData{}.xpMultiplier);
+    const float xpMultiplier =
+        static_cast<float>(gamedata ? gamedata->xpMultiplier : GameData{}.xpMultiplier);
     float p = std::pow(static_cast<float>(level + 1), 1.1f);
     p = p * static_cast<float>(total);
     p = p * xpPerWave;
@@ -271,10 +278,18 @@ int GameManager::CalcExpForLevel() const {
     return RoundToEven(r);
 }
 
-int GameManager::CoinsPref() { return CoinManagerGlobal::Coins(); }
-void GameManager::SetCoinsPref(int value) { CoinManagerGlobal::SetCoins(value); }
-int GameManager::Diamond() { return engine::Prefs().GetInt("Diamonds", 0); }
-void GameManager::SetDiamond(int value) { engine::Prefs().SetInt("Diamonds", value); }
+int GameManager::CoinsPref() {
+    return CoinManagerGlobal::Coins();
+}
+void GameManager::SetCoinsPref(int value) {
+    CoinManagerGlobal::SetCoins(value);
+}
+int GameManager::Diamond() {
+    return engine::Prefs().GetInt("Diamonds", 0);
+}
+void GameManager::SetDiamond(int value) {
+    engine::Prefs().SetInt("Diamonds", value);
+}
 
 void GameManager::HomeScreen(CharacterHandler* /*character*/) {
     if (AdsManager* ads = AdsManager::Instance()) ads->NotifyBattleEnded();
@@ -286,7 +301,9 @@ void GameManager::NextLevel() {
     if (Init* init = Init::instance()) init->LoadGame();
 }
 
-void GameManager::OnItemPurchased() { PlaySound(SoundType::Upgrade); }
+void GameManager::OnItemPurchased() {
+    PlaySound(SoundType::Upgrade);
+}
 
 void GameManager::OpenGearPopup(Gear* gear) {
     if (!gearInfoPopup) {
@@ -311,9 +328,14 @@ SpriteName GameManager::GetGearSprite(const Gear* gear) const {
             sprites = rare && !RareWeaponSprites.empty() ? &RareWeaponSprites : &WeaponSprites;
             break;
         }
-        case GearType::Number: sprites = &NumberSprites; break;
-        case GearType::Perk: sprites = PerkSprites.empty() ? &NumberSprites : &PerkSprites; break;
-        default: break;
+        case GearType::Number:
+            sprites = &NumberSprites;
+            break;
+        case GearType::Perk:
+            sprites = PerkSprites.empty() ? &NumberSprites : &PerkSprites;
+            break;
+        default:
+            break;
     }
     if (sprites->empty()) return {};
     const int last = static_cast<int>(sprites->size()) - 1;
@@ -350,7 +372,8 @@ void GameManager::RestoreGame() {
     // still refresh.
     if (CoinsManager* coins = coinsmanager.Get()) coins->OnmoneyValueChanged.Raise();
     if (UnifiedCharacterHandler* player = playerCH.Get()) {
-        player->GetEntity().SetPosition({record->playerPosition.x, record->playerPosition.y, record->playerPosition.z});
+        player->GetEntity().SetPosition(
+            {record->playerPosition.x, record->playerPosition.y, record->playerPosition.z});
     }
 }
 

@@ -11,8 +11,8 @@ GameServices::GameServices(engine::Runtime& runtime)
     const std::string& dataDir = runtime.Config().dataDir;
     // Deployment settings shipped with the content, overridden by the player's data folder.
     const GameContent* content = runtime.Find<GameContent>();
-    settings_ = engine::Settings::LoadLayered({content ? content->Dir() : std::filesystem::path(),
-                                               std::filesystem::path(dataDir)});
+    settings_ = engine::Settings::LoadLayered(
+        {content ? content->Dir() : std::filesystem::path(), std::filesystem::path(dataDir)});
     if (dataDir.empty()) {
         // No data folder, no file: a run without one must never write beside the working directory.
         analytics_ = std::make_unique<engine::RecordingAnalytics>();
@@ -23,6 +23,8 @@ GameServices::GameServices(engine::Runtime& runtime)
 
 GameServices::~GameServices() = default;
 
-GameServices& GameServices::Current() { return engine::Runtime::Current()->Get<GameServices>(); }
+GameServices& GameServices::Current() {
+    return engine::Runtime::Current()->Get<GameServices>();
+}
 
 }  // namespace game

@@ -15,23 +15,49 @@
 namespace game {
 
 namespace {
-engine::KeyValueStore& Prefs() { return engine::Prefs(); }
+engine::KeyValueStore& Prefs() {
+    return engine::Prefs();
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------ profile
 
-int Init::CurrentLevelSelected() { return Prefs().GetInt("currentLevelSelected", 0); }
-void Init::SetCurrentLevelSelected(int amount) { Prefs().SetInt("currentLevelSelected", amount); }
-int Init::CurrentMapId() { return Prefs().GetInt("currentMapId", 0); }
-void Init::SetCurrentMapId(int value) { Prefs().SetInt("currentMapId", value); }
-int Init::LevelUnlocked() { return Prefs().GetInt("LevelUnlocked", 0); }
-void Init::SetLevelUnlocked(int value) { Prefs().SetInt("LevelUnlocked", value); }
-int Init::FailedOnce() { return Prefs().GetInt("FailedOnce", 0); }
-void Init::SetFailedOnce(int value) { Prefs().SetInt("FailedOnce", value); }
-int Init::GameSaved() { return Prefs().GetInt("GameSaved", -1); }
-void Init::SetGameSaved(int value) { Prefs().SetInt("GameSaved", value); }
-bool Init::WasGameSaved() { return Prefs().GetInt("WasGameSaved", 0) == 1; }
-void Init::SetWasGameSaved(bool value) { Prefs().SetInt("WasGameSaved", value ? 1 : 0); }
+int Init::CurrentLevelSelected() {
+    return Prefs().GetInt("currentLevelSelected", 0);
+}
+void Init::SetCurrentLevelSelected(int amount) {
+    Prefs().SetInt("currentLevelSelected", amount);
+}
+int Init::CurrentMapId() {
+    return Prefs().GetInt("currentMapId", 0);
+}
+void Init::SetCurrentMapId(int value) {
+    Prefs().SetInt("currentMapId", value);
+}
+int Init::LevelUnlocked() {
+    return Prefs().GetInt("LevelUnlocked", 0);
+}
+void Init::SetLevelUnlocked(int value) {
+    Prefs().SetInt("LevelUnlocked", value);
+}
+int Init::FailedOnce() {
+    return Prefs().GetInt("FailedOnce", 0);
+}
+void Init::SetFailedOnce(int value) {
+    Prefs().SetInt("FailedOnce", value);
+}
+int Init::GameSaved() {
+    return Prefs().GetInt("GameSaved", -1);
+}
+void Init::SetGameSaved(int value) {
+    Prefs().SetInt("GameSaved", value);
+}
+bool Init::WasGameSaved() {
+    return Prefs().GetInt("WasGameSaved", 0) == 1;
+}
+void Init::SetWasGameSaved(bool value) {
+    Prefs().SetInt("WasGameSaved", value ? 1 : 0);
+}
 
 void Init::ResetGameSave() {
     SetGameSaved(-1);
@@ -60,7 +86,8 @@ void Init::LoadMapData() {
     map = content ? content->FindAsset(GameContent::kMapAssetPath) : nullptr;
     if (!map) {
         engine::Log::Error(
-            "Map data could not be loaded. Please check if the Map asset is located in Resources/LevelData and is "
+            "Map data could not be loaded. Please check if the Map asset is located in Resources/LevelData "
+            "and is "
             "named 'Map'.");
         return;
     }
@@ -105,7 +132,9 @@ void Init::AddDefaultItemsToDeck() {
         for (WeaponType type : weaponsDataAll->defaultUnlocked) {
             if (added >= capacity) break;
             const WeaponData* record = weaponsDataAll->GetWeaponData(type);
-            if (!WeaponsDataAll::IsWeaponUnlocked(type) || !record || record->weaponTier != WeaponTier::Normal) continue;
+            if (!WeaponsDataAll::IsWeaponUnlocked(type) || !record ||
+                record->weaponTier != WeaponTier::Normal)
+                continue;
             WeaponsDataAll::AddToDeck(type);
             ++added;
         }
@@ -167,7 +196,8 @@ void Init::GenerateRandomOverflowMapping() {
         }
         overflowLevelToMapId.push_back(order[next++]);
     }
-    engine::Log::Info("Generated random overflow mapping of length {}. Base {} levels stay sequential.", count, n);
+    engine::Log::Info("Generated random overflow mapping of length {}. Base {} levels stay sequential.",
+                      count, n);
 }
 
 void Init::SelectLevel(int index) {
@@ -204,7 +234,9 @@ Buff Init::GetCurrentMapBuff() const {
     return map->mapBuffData.GetBuff(CurrentMapId());
 }
 
-void Init::LoadGame() { GetRuntime().LoadScreen(sceneMargin, fadeColor, engine::Runtime::kFadeSeconds); }
+void Init::LoadGame() {
+    GetRuntime().LoadScreen(sceneMargin, fadeColor, engine::Runtime::kFadeSeconds);
+}
 
 void Init::LoadHomeScreen() {
     GetRuntime().SetTimeScale(1.0f);

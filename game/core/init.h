@@ -26,7 +26,8 @@ public:
     static constexpr int kHomeScreen = 1;
 
     // Scene data that creation itself reads.
-    explicit Init(std::vector<int> overflowLevelToMapId = {}) : overflowLevelToMapId(std::move(overflowLevelToMapId)) {}
+    explicit Init(std::vector<int> overflowLevelToMapId = {})
+        : overflowLevelToMapId(std::move(overflowLevelToMapId)) {}
 
     bool gameStarted = false;
     engine::Color fadeColor = engine::Color::Black();

@@ -40,12 +40,14 @@ void PoolManager::OnCreate() {
     GenericGearPool =
         std::make_unique<Poolable<Gear>>(5, templates_.bowGear, nullptr, [](Gear* g) { g->OnPooled(); });
     GearTriggerPool = std::make_unique<Poolable<GearTrigger>>(
-        2, templates_.gearTrigger, [](GearTrigger* t) { t->InitializeScale(); }, [](GearTrigger* t) { t->OnPooled(); });
+        2, templates_.gearTrigger, [](GearTrigger* t) { t->InitializeScale(); },
+        [](GearTrigger* t) { t->OnPooled(); });
     DynamicBulletPool = std::make_unique<Poolable<DynamicBullet>>(3, templates_.dynamicBullet, nullptr,
                                                                   [](DynamicBullet* b) { b->OnPooled(); });
     // Each shot learns its own pool on every hand-out, so that it can go back by itself.
     // The slot is a member of this component, so the callback may hold on to it.
-    auto bulletPool = [](std::function<BulletBaseClass*()> make, std::unique_ptr<Poolable<BulletBaseClass>>& slot) {
+    auto bulletPool = [](std::function<BulletBaseClass*()> make,
+                         std::unique_ptr<Poolable<BulletBaseClass>>& slot) {
         slot = std::make_unique<Poolable<BulletBaseClass>>(
             5, std::move(make), [&slot](BulletBaseClass* b) { b->InitializePool(slot.get()); },
             [](BulletBaseClass* b) { b->OnPooled(); });
@@ -57,12 +59,14 @@ void PoolManager::OnCreate() {
 }
 
 BulletBaseClass* PoolManager::GetWeaponBullet(WeaponType weaponType, std::optional<glm::vec3> position,
-                                              std::optional<float> rotation, engine::Entity* parent, bool active) {
+                                              std::optional<float> rotation, engine::Entity* parent,
+                                              bool active) {
     // Every weapon shoots from the one pool; the weapon only dresses the shot.
     BulletBaseClass* bullet = BulletPool->Get(position, rotation, parent, active);
     if (!bullet) return nullptr;
     const Init* init = Init::instance();
-    const WeaponData* weapon = init && init->weaponsDataAll ? init->weaponsDataAll->GetWeaponData(weaponType) : nullptr;
+    const WeaponData* weapon =
+        init && init->weaponsDataAll ? init->weaponsDataAll->GetWeaponData(weaponType) : nullptr;
     if (weapon) bullet->sprite = weapon->BulletSprite(1);
     auto& rng = GetRuntime().Rng("combat");
     bullet->arcHeight = static_cast<float>(rng.Range(1, 8));
@@ -73,7 +77,9 @@ BulletBaseClass* PoolManager::GetWeaponBullet(WeaponType weaponType, std::option
     return bullet;
 }
 
-void PoolManager::ReturnWeaponBullet(WeaponType /*weaponType*/, BulletBaseClass* bullet) { BulletPool->Return(bullet); }
+void PoolManager::ReturnWeaponBullet(WeaponType /*weaponType*/, BulletBaseClass* bullet) {
+    BulletPool->Return(bullet);
+}
 
 GearTrigger* PoolManager::GetGearTrigger(glm::vec3 position) {
     GameManager* gm = GameManager::Instance();
@@ -81,12 +87,16 @@ GearTrigger* PoolManager::GetGearTrigger(glm::vec3 position) {
     return GearTriggerPool->Get(position, std::nullopt, parent, true);
 }
 
-void PoolManager::ReturnGearTrigger(GearTrigger* trigger) { GearTriggerPool->Return(trigger); }
+void PoolManager::ReturnGearTrigger(GearTrigger* trigger) {
+    GearTriggerPool->Return(trigger);
+}
 
 EnemySpawnerHut* PoolManager::GetSpawnerHut(glm::vec3 position) {
     return HutPool->Get(position, std::nullopt, nullptr, true);
 }
 
-void PoolManager::ReturnSpawnerHut(EnemySpawnerHut* hut) { HutPool->Return(hut); }
+void PoolManager::ReturnSpawnerHut(EnemySpawnerHut* hut) {
+    HutPool->Return(hut);
+}
 
 }  // namespace game

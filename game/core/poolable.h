@@ -78,7 +78,8 @@ public:
         if (!obj) return nullptr;
         ++s.lease[Key(obj)];
         if (position || rotation) {
-            pool_helpers::SetPositionAndRotation(obj, position.value_or(glm::vec3(0.0f)), rotation.value_or(0.0f));
+            pool_helpers::SetPositionAndRotation(obj, position.value_or(glm::vec3(0.0f)),
+                                                 rotation.value_or(0.0f));
         }
         pool_helpers::SetParent(obj, parent);
         if (s.onInit) s.onInit(obj);
@@ -107,8 +108,9 @@ public:
     }
 
     std::size_t IdleCount() const {
-        return static_cast<std::size_t>(std::count_if(state_->pool.begin(), state_->pool.end(),
-                                                      [](const engine::Ref<T>& r) { return static_cast<bool>(r); }));
+        return static_cast<std::size_t>(
+            std::count_if(state_->pool.begin(), state_->pool.end(),
+                          [](const engine::Ref<T>& r) { return static_cast<bool>(r); }));
     }
     bool Holds(const T* obj) const { return state_->Holds(obj); }
 
@@ -131,7 +133,8 @@ private:
             return nullptr;
         }
         bool Holds(const T* obj) const {
-            return std::any_of(pool.begin(), pool.end(), [&](const engine::Ref<T>& r) { return r.Get() == obj; });
+            return std::any_of(pool.begin(), pool.end(),
+                               [&](const engine::Ref<T>& r) { return r.Get() == obj; });
         }
     };
 
@@ -145,8 +148,8 @@ private:
         s.pool.push_back(engine::Ref<T>(obj));
     }
 
-    static engine::Routine DelayedReturn(std::weak_ptr<State> weakState, engine::Ref<T> obj, std::uint64_t lease,
-                                         float delay) {
+    static engine::Routine DelayedReturn(std::weak_ptr<State> weakState, engine::Ref<T> obj,
+                                         std::uint64_t lease, float delay) {
         co_await engine::Wait(delay);
         std::shared_ptr<State> state = weakState.lock();
         T* target = obj.Get();

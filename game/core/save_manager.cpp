@@ -14,7 +14,9 @@ void SaveManager::SaveGame(const GameSaveData& data) {
     Init::SetGameSaved(Init::CurrentLevelSelected());
 }
 
-bool SaveManager::HasSavedGame() { return engine::Prefs().HasKey(SaveKey); }
+bool SaveManager::HasSavedGame() {
+    return engine::Prefs().HasKey(SaveKey);
+}
 
 std::optional<SaveManager::GameSaveData> SaveManager::LoadGame() {
     auto& prefs = engine::Prefs();
@@ -28,8 +30,9 @@ std::optional<SaveManager::GameSaveData> SaveManager::LoadGameForLevel(int total
     auto record = LoadGame();
     if (!record) return std::nullopt;
     if (record->waveIndex < 0 || record->waveIndex >= totalWaves) {
-        engine::Log::Warning("SaveManager: saved run ignored: wave index {} is not one of the level's {} waves.",
-                             record->waveIndex, totalWaves);
+        engine::Log::Warning(
+            "SaveManager: saved run ignored: wave index {} is not one of the level's {} waves.",
+            record->waveIndex, totalWaves);
         return std::nullopt;
     }
     return record;

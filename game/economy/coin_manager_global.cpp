@@ -5,8 +5,12 @@
 
 namespace game {
 
-int CoinManagerGlobal::Coins() { return engine::Prefs().GetInt("Coins", 0); }
-void CoinManagerGlobal::SetCoins(int value) { engine::Prefs().SetInt("Coins", value); }
+int CoinManagerGlobal::Coins() {
+    return engine::Prefs().GetInt("Coins", 0);
+}
+void CoinManagerGlobal::SetCoins(int value) {
+    engine::Prefs().SetInt("Coins", value);
+}
 
 void CoinManagerGlobal::OnCreate() {
     OnCoinValueChanged.Subscribe(this, [this] { UpdateCoinText(); });

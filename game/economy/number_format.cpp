@@ -41,6 +41,8 @@ std::string ToKMB(float num) {
     return Scaled(v, 1e12, 3, "T");
 }
 
-std::string ToKMB(int num) { return ToKMB(static_cast<float>(num)); }
+std::string ToKMB(int num) {
+    return ToKMB(static_cast<float>(num));
+}
 
 }  // namespace game

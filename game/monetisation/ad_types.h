@@ -10,9 +10,17 @@ inline constexpr EnumNames<InterstitialReason, 4> kInterstitialReasonNames{
     {"AfterRareGear", "PreBoss", "ReturnHome", "BossWave"}};
 
 enum class RewardedType {
-    FreeGear = 0, FreeReroll, LevelUpReward, WinCoins, FailCoins, Revive, X3HomeCoins, PacketExtras,
+    FreeGear = 0,
+    FreeReroll,
+    LevelUpReward,
+    WinCoins,
+    FailCoins,
+    Revive,
+    X3HomeCoins,
+    PacketExtras,
 };
-inline constexpr EnumNames<RewardedType, 8> kRewardedTypeNames{{"FreeGear", "FreeReroll", "LevelUpReward", "WinCoins",
-                                                                "FailCoins", "Revive", "X3HomeCoins", "PacketExtras"}};
+inline constexpr EnumNames<RewardedType, 8> kRewardedTypeNames{{"FreeGear", "FreeReroll", "LevelUpReward",
+                                                                "WinCoins", "FailCoins", "Revive",
+                                                                "X3HomeCoins", "PacketExtras"}};
 
 }  // namespace game

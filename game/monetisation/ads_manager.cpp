@@ -50,7 +50,8 @@ void AdsManager::OnAdEvent(const engine::AdEvent& event) {
             engine::Log::Warning("Vendra: Rewarded show failed");
             ResolveReward(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -64,7 +65,8 @@ bool AdsManager::IsRewardedReady() const {
 
 void AdsManager::TryShowRewarded(RewardedType type, RewardCallback callback) {
     if (!service_ || !vendraInitialized) {
-        engine::Log::Warning("AdsManager: Unable to show rewarded ad because Vendra SDK is not initialized yet.");
+        engine::Log::Warning(
+            "AdsManager: Unable to show rewarded ad because Vendra SDK is not initialized yet.");
         if (callback) callback(false);
         return;
     }
@@ -93,8 +95,12 @@ void AdsManager::ResolveReward(bool success) {
     if (callback) callback(success);
 }
 
-void AdsManager::NotifyBattleStarted(int totalWaves) { battleTotalWaves = totalWaves; }
-void AdsManager::NotifyBattleEnded() { battleTotalWaves = -1; }
+void AdsManager::NotifyBattleStarted(int totalWaves) {
+    battleTotalWaves = totalWaves;
+}
+void AdsManager::NotifyBattleEnded() {
+    battleTotalWaves = -1;
+}
 
 bool AdsManager::CanOfferReviveRewarded() const {
     if (reviveOnboardingLevel <= 0) return true;
@@ -107,7 +113,9 @@ void AdsManager::SetHomeCoinOffer(int baseCoins) {
     if (baseCoins > pendingHomeCoinOfferBase) pendingHomeCoinOfferBase = baseCoins;
 }
 
-int AdsManager::ConsumeHomeCoinOffer() { return std::exchange(pendingHomeCoinOfferBase, 0); }
+int AdsManager::ConsumeHomeCoinOffer() {
+    return std::exchange(pendingHomeCoinOfferBase, 0);
+}
 
 void InterstitialAdHandler::ShowInterstitial(InterstitialReason reason, std::function<void()> onFinished) {
     if (AdsManager* ads = AdsManager::Instance()) {

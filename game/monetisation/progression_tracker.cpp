@@ -36,7 +36,8 @@ void ProgressionTracker::FireStartEvents() {
 
 void ProgressionTracker::Win() {
     SendVendraEvent("win", CurrentLevelNumber());
-    GameServices::Current().Analytics().ProgressionEvent(engine::ProgressionStatus::Complete, AnalyticsLevel());
+    GameServices::Current().Analytics().ProgressionEvent(engine::ProgressionStatus::Complete,
+                                                         AnalyticsLevel());
 }
 
 void ProgressionTracker::Lose() {
@@ -46,7 +47,8 @@ void ProgressionTracker::Lose() {
 
 void ProgressionTracker::TrackAdWatched(const std::string& placement) {
     const int level = CurrentLevelNumber();
-    engine::Log::Info("ProgressionTracker: Sending event 'ad_watched' with level {}, placement {}", level, placement);
+    engine::Log::Info("ProgressionTracker: Sending event 'ad_watched' with level {}, placement {}", level,
+                      placement);
     GameServices::Current().Ads().LogEvent(
         "ad_watched", {{"level", static_cast<std::int64_t>(level)}, {"placement", placement}});
 }

@@ -78,6 +78,8 @@ void RevivePanel::Close() {
     if (GameManager* gm = GameManager::Instance()) gm->OnFail();
 }
 
-void RevivePanel::Hide() { SetShown(this, false); }
+void RevivePanel::Hide() {
+    SetShown(this, false);
+}
 
 }  // namespace game

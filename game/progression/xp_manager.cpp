@@ -9,14 +9,19 @@
 
 namespace game {
 
-int XPManager::CurrentXP() { return engine::Prefs().GetInt("CurrentXP", 0); }
-int XPManager::CurrentLevel() { return engine::Prefs().GetInt("PlayerLevel", 0); }
+int XPManager::CurrentXP() {
+    return engine::Prefs().GetInt("CurrentXP", 0);
+}
+int XPManager::CurrentLevel() {
+    return engine::Prefs().GetInt("PlayerLevel", 0);
+}
 
 void XPManager::AddXP(int value) {
     engine::Log::Info("XP added ");
     // The total only grows; saturate rather than wrap on absurd totals.
     const std::int64_t total = static_cast<std::int64_t>(CurrentXP()) + value;
-    engine::Prefs().SetInt("CurrentXP", static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
+    engine::Prefs().SetInt("CurrentXP",
+                           static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
     OnXPChanged.Raise();
     CheckLevelUp();
 }
@@ -26,8 +31,8 @@ int XPManager::XPRequirementForLevel(int level) const {
     const int length = static_cast<int>(xpToNextLevel.size());
     if (level < length) return xpToNextLevel[static_cast<std::size_t>(level)];
     const std::int64_t last = xpToNextLevel.empty() ? 0 : xpToNextLevel.back();
-    const std::int64_t need =
-        last + static_cast<std::int64_t>(baseXPPerWave) * wavesPerLevel * (static_cast<std::int64_t>(level) - length + 1);
+    const std::int64_t need = last + static_cast<std::int64_t>(baseXPPerWave) * wavesPerLevel *
+                                         (static_cast<std::int64_t>(level) - length + 1);
     return static_cast<int>(std::min<std::int64_t>(need, std::numeric_limits<int>::max()));
 }
 

@@ -14,10 +14,14 @@ namespace game::screens {
 namespace {
 const char* StateLabel(GameManager::GameState state, bool running) {
     switch (state) {
-        case GameManager::GameState::Combat: return running ? "Fight!" : "Arrange your gears";
-        case GameManager::GameState::GearArrange: return "Arrange your gears";
-        case GameManager::GameState::Powerups: return "Choose a powerup";
-        case GameManager::GameState::Transitioning: return "Wave cleared!";
+        case GameManager::GameState::Combat:
+            return running ? "Fight!" : "Arrange your gears";
+        case GameManager::GameState::GearArrange:
+            return "Arrange your gears";
+        case GameManager::GameState::Powerups:
+            return "Choose a powerup";
+        case GameManager::GameState::Transitioning:
+            return "Wave cleared!";
     }
     return "";
 }
@@ -49,7 +53,8 @@ void BattleHud::OnUpdate() {
     const int left = running ? std::max(0, waves->spawnedEnemy - waves->zombiesLeft) : -1;
     if (fieldText && left != shownLeft_) {
         shownLeft_ = left;
-        fieldText->SetText(left < 0 ? std::string() : fmt::format("{} {} left", left, left == 1 ? "enemy" : "enemies"));
+        fieldText->SetText(left < 0 ? std::string()
+                                    : fmt::format("{} {} left", left, left == 1 ? "enemy" : "enemies"));
     }
     const bool canStart = !gm->gameOver && !running && !gm->IsRevivePending();
     if (startWaveButton) SetShown(startWaveButton.Get(), canStart);

@@ -30,7 +30,8 @@ WinPanel* BuildWinPanel(engine::Entity* canvas) {
     panel->CoinsText = AddText(root, "Coins", {440, 220, 400, 100}, "+0", Look::Title);
     AddText(root, "XpLabel", {60, 340, 360, 100}, "Experience", Look::Plain);
     panel->xpText = AddText(root, "Xp", {440, 340, 400, 100}, "+0", Look::Title);
-    panel->tripleCoinsButton = AddButton(root, "DoubleCoins", {150, 500, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
+    panel->tripleCoinsButton =
+        AddButton(root, "DoubleCoins", {150, 500, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
     panel->Button = AddButton(root, "Continue", {150, 680, 600, 140}, "CONTINUE", Look::Primary);
     return panel;
 }
@@ -45,7 +46,8 @@ FailPanel* BuildFailPanel(engine::Entity* canvas) {
     panel->coinsWon = AddText(root, "Coins", {440, 300, 400, 100}, "0", Look::Title);
     AddText(root, "XpLabel", {60, 420, 360, 100}, "Experience", Look::Plain);
     panel->xpWon = AddText(root, "Xp", {440, 420, 400, 100}, "+0", Look::Title);
-    panel->tripleCoinsButton = AddButton(root, "DoubleCoins", {150, 560, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
+    panel->tripleCoinsButton =
+        AddButton(root, "DoubleCoins", {150, 560, 600, 140}, "DOUBLE COINS (AD)", Look::Reward);
     panel->button = AddButton(root, "Home", {150, 740, 280, 140}, "HOME", Look::Primary);
     panel->noThanksButton = AddButton(root, "NoThanks", {470, 740, 280, 140}, "NO THANKS", Look::Secondary);
     return panel;
@@ -100,8 +102,8 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     AddText(top, "BattleCoinsLabel", {500, 20, 300, 60}, "battle coins", Look::Plain);
     hud->battleCoinsText = AddText(top, "BattleCoins", {500, 80, 300, 100}, "0", Look::Title);
     // Room for the board and the battlefield, which come with the next parts of the battle.
-    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 240, 1000, 700}, Look::Card), "BattlefieldLabel",
-                             {0, 300, 1000, 100}, "", Look::Title);
+    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 240, 1000, 700}, Look::Card),
+                             "BattlefieldLabel", {0, 300, 1000, 100}, "", Look::Title);
     AddText(AddPanel(canvas, "Board", {140, 1000, 800, 560}, Look::Card), "BoardLabel", {0, 230, 800, 100},
             "gear board", Look::Plain);
     gm->coinsmanager->coinsText = hud->battleCoinsText;

@@ -34,7 +34,8 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     AddText(offer, "OfferTitle", {40, 30, 820, 90}, "Watch an ad for double coins", Look::Plain);
     home->coinsFromLvlLabel = AddText(offer, "OfferCoins", {40, 120, 820, 90}, "", Look::Title);
     home->homeCoinOfferButton = AddButton(offer, "OfferWatch", {60, 230, 380, 120}, "WATCH", Look::Reward);
-    home->homeCoinCancelButton = AddButton(offer, "OfferCancel", {480, 230, 360, 120}, "NO THANKS", Look::Secondary);
+    home->homeCoinCancelButton =
+        AddButton(offer, "OfferCancel", {480, 230, 360, 120}, "NO THANKS", Look::Secondary);
     offer->SetActive(false);
     home->homeCoinOfferRoot = offer;
 }

@@ -59,14 +59,22 @@ void Place(engine::Entity* e, Box box) {
 
 engine::Color Fill(Look look) {
     switch (look) {
-        case Look::Panel: return P::Slate;
-        case Look::Card: return P::SlateLight;
-        case Look::Bar: return P::Night.WithAlpha(0.85f);
-        case Look::Primary: return P::Sky;
-        case Look::Secondary: return P::Dusk;
-        case Look::Reward: return P::Gold;
-        case Look::Dim: return P::Night.WithAlpha(0.7f);
-        default: return engine::Color::Clear();
+        case Look::Panel:
+            return P::Slate;
+        case Look::Card:
+            return P::SlateLight;
+        case Look::Bar:
+            return P::Night.WithAlpha(0.85f);
+        case Look::Primary:
+            return P::Sky;
+        case Look::Secondary:
+            return P::Dusk;
+        case Look::Reward:
+            return P::Gold;
+        case Look::Dim:
+            return P::Night.WithAlpha(0.7f);
+        default:
+            return engine::Color::Clear();
     }
 }
 
@@ -136,7 +144,8 @@ TextView* AddText(engine::Entity* parent, const std::string& name, Box box, std:
     return view;
 }
 
-ButtonView* AddButton(engine::Entity* parent, const std::string& name, Box box, std::string label, Look look) {
+ButtonView* AddButton(engine::Entity* parent, const std::string& name, Box box, std::string label,
+                      Look look) {
     engine::Entity* e = AddPanel(parent, name, box, look);
     auto* view = e->AddComponent<ButtonView>(label);
     auto* button = e->AddComponent<engine::UiButton>();

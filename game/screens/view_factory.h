@@ -20,7 +20,8 @@ enum class Look { Plain, Title, Big, Panel, Card, Bar, Primary, Secondary, Rewar
 // A root canvas over the whole screen, on the screen's background colour.
 engine::Entity* AddCanvas(engine::Runtime& runtime, const std::string& name);
 engine::Entity* AddPanel(engine::Entity* parent, const std::string& name, Box box, Look look = Look::Panel);
-TextView* AddText(engine::Entity* parent, const std::string& name, Box box, std::string text, Look look = Look::Plain);
+TextView* AddText(engine::Entity* parent, const std::string& name, Box box, std::string text,
+                  Look look = Look::Plain);
 ButtonView* AddButton(engine::Entity* parent, const std::string& name, Box box, std::string label,
                       Look look = Look::Primary);
 

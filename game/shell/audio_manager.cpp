@@ -13,7 +13,8 @@ void AudioManager::SubscribeGamanager() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     // The event dies with the battle screen; the handler dies with this manager, whichever goes first.
-    gm->onGameStateChanged.Subscribe(this, [this](GameManager::GameState state) { musicState = static_cast<int>(state); });
+    gm->onGameStateChanged.Subscribe(
+        this, [this](GameManager::GameState state) { musicState = static_cast<int>(state); });
     musicState = static_cast<int>(GameManager::GameState::GearArrange);
 }
 

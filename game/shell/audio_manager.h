@@ -10,13 +10,23 @@
 namespace game {
 
 enum class SoundType {
-    BowSound = 0, WinSound, LoseSound, CollectSound, Upgrade, FreezeBlast, SpeedupSound, BlastSound,
-    ZombieImpact, ZombieDeath, TileTick, TileTickLight, HutDestruction,
+    BowSound = 0,
+    WinSound,
+    LoseSound,
+    CollectSound,
+    Upgrade,
+    FreezeBlast,
+    SpeedupSound,
+    BlastSound,
+    ZombieImpact,
+    ZombieDeath,
+    TileTick,
+    TileTickLight,
+    HutDestruction,
 };
-inline constexpr EnumNames<SoundType, 13> kSoundTypeNames{{"BowSound", "WinSound", "LoseSound", "CollectSound",
-                                                           "Upgrade", "FreezeBlast", "SpeedupSound", "BlastSound",
-                                                           "ZombieImpact", "ZombieDeath", "TileTick",
-                                                           "TileTickLight", "HutDestruction"}};
+inline constexpr EnumNames<SoundType, 13> kSoundTypeNames{
+    {"BowSound", "WinSound", "LoseSound", "CollectSound", "Upgrade", "FreezeBlast", "SpeedupSound",
+     "BlastSound", "ZombieImpact", "ZombieDeath", "TileTick", "TileTickLight", "HutDestruction"}};
 
 // The synthesised clips and the players arrive with the audio module; until then a request is kept as
 // the last sound played, which is what the session's tests listen for.

@@ -11,8 +11,8 @@ namespace game {
 namespace {
 // In order of preference: continue a saved run, start, fight, move on from an end panel, and turn
 // down the ad offers (an autoplayer watches no ads).
-constexpr std::array<std::string_view, 5> kPreferredButtons = {"Continue", "PlayButton", "StartWave", "NoThanks",
-                                                               "OfferCancel"};
+constexpr std::array<std::string_view, 5> kPreferredButtons = {"Continue", "PlayButton", "StartWave",
+                                                               "NoThanks", "OfferCancel"};
 }  // namespace
 
 void AutoPlayer::OnUpdate() {

@@ -6,7 +6,8 @@ namespace game {
 
 void CameraController::OnStart() {
     if (GameManager* gm = GameManager::Instance()) {
-        gm->onGameStateChanged.Subscribe(this, [this](GameManager::GameState) { CameraSetupCompleted.Raise(); });
+        gm->onGameStateChanged.Subscribe(this,
+                                         [this](GameManager::GameState) { CameraSetupCompleted.Raise(); });
     }
     CameraSetupCompleted.Raise();
 }

@@ -22,8 +22,10 @@ void HomeScreenManager::OnStart() {
         if (SaveManager::HasSavedGame()) {
             if (auto record = SaveManager::LoadGameForLevel(totalWaves)) {
                 popup->Init(record->waveIndex);
-                if (popup->continueButton) popup->continueButton->onClick.Subscribe(this, [this] { LoadGame(); });
-                if (popup->cancelButton) popup->cancelButton->onClick.Subscribe(this, [this] { RejectGameLoad(); });
+                if (popup->continueButton)
+                    popup->continueButton->onClick.Subscribe(this, [this] { LoadGame(); });
+                if (popup->cancelButton)
+                    popup->cancelButton->onClick.Subscribe(this, [this] { RejectGameLoad(); });
                 popup->Show();
             }
         }
@@ -94,7 +96,8 @@ void HomeScreenManager::SetupHomeCoinOffer() {
                 if (home->homeCoinOfferButton) home->homeCoinOfferButton->interactable = true;
                 if (!success || home->pendingHomeCoinOffer <= 0) return;
                 CoinManagerGlobal::SetCoins(CoinManagerGlobal::Coins() + 2 * home->pendingHomeCoinOffer);
-                if (CoinManagerGlobal* global = CoinManagerGlobal::Instance()) global->OnCoinValueChanged.Raise();
+                if (CoinManagerGlobal* global = CoinManagerGlobal::Instance())
+                    global->OnCoinValueChanged.Raise();
                 if (home->homeCoinOfferRoot) home->homeCoinOfferRoot->SetActive(false);
                 home->pendingHomeCoinOffer = 0;
                 ++home->coinBurstsPlayed;

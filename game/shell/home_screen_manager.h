@@ -11,9 +11,9 @@ namespace game {
 
 class HomeScreenManager : public engine::Component {
 public:
-    engine::Ref<TextView> levelText;    // "Level 3"
+    engine::Ref<TextView> levelText;  // "Level 3"
     engine::Ref<TextView> mapNameText;
-    engine::Ref<TextView> wavesText;    // "10 waves"
+    engine::Ref<TextView> wavesText;  // "10 waves"
     engine::Ref<TextView> coinsText;
     engine::Ref<ButtonView> playButton;
     engine::Ref<GameSavePopup> savePopup;

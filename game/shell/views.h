@@ -48,6 +48,8 @@ public:
 inline void SetShown(engine::Component* c, bool shown) {
     if (c) c->GetEntity().SetActive(shown);
 }
-inline bool IsShown(const engine::Component* c) { return c && c->GetEntity().ActiveInHierarchy(); }
+inline bool IsShown(const engine::Component* c) {
+    return c && c->GetEntity().ActiveInHierarchy();
+}
 
 }  // namespace game

@@ -41,7 +41,8 @@ protected:
     // A fresh runtime on this test's data folder, with scripted services; the game is not installed.
     engine::Runtime& StartRuntime(std::uint64_t seed = 7) {
         runtime.reset();
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{true, dataDir.Path().string(), seed});
+        runtime =
+            std::make_unique<engine::Runtime>(engine::RuntimeConfig{true, dataDir.Path().string(), seed});
         auto& services = runtime->Get<GameServices>();
         auto scripted = std::make_unique<engine::ScriptedAdService>(runtime->Queue());
         ads = scripted.get();

@@ -52,7 +52,7 @@ std::shared_ptr<AnimatorController> FighterController() {
 }
 
 class AnimatorTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         body = rt.CreateEntity("body", e);
         animator = e->AddComponent<Animator>(FighterController());

@@ -19,7 +19,7 @@ using engine::RenderSystem;
 using engine::Runtime;
 
 class ParticleEffectTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto r = std::make_unique<NullRenderer>(glm::ivec2{1080, 1920});
         renderer = r.get();

@@ -18,7 +18,7 @@ using engine::Runtime;
 using engine::TrailRenderer;
 
 class TrailRendererTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto r = std::make_unique<NullRenderer>(glm::ivec2{1080, 1920});
         renderer = r.get();

@@ -24,7 +24,7 @@ using Kind = engine::AudioRequest::Kind;
 namespace sounds = engine::sounds;
 
 class AudioTest : public ::testing::Test {
-  protected:
+protected:
     engine::Runtime rt;
     Audio& audio = rt.Get<Audio>();
     NullAudioBackend& null = dynamic_cast<NullAudioBackend&>(audio.Backend());
@@ -120,11 +120,11 @@ TEST(NullAudioBackendTest, KeepsOnlyRecentRequestsInLongRuns) {
 
 // Sets an environment variable for one test.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
     ~ScopedEnv() { unsetenv(name_); }
 
-  private:
+private:
     const char* name_;
 };
 

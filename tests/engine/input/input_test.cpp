@@ -27,7 +27,9 @@ struct Reader : engine::Component {
         if (in.TouchUp()) s += "up ";
         if (in.PointerOverUI()) s += "ui ";
         const glm::vec2 d = in.PointerDelta();
-        if (d != glm::vec2(0.0f)) s += "d" + std::to_string(static_cast<int>(d.x)) + "," + std::to_string(static_cast<int>(d.y)) + " ";
+        if (d != glm::vec2(0.0f))
+            s += "d" + std::to_string(static_cast<int>(d.x)) + "," + std::to_string(static_cast<int>(d.y)) +
+                 " ";
         out->push_back(s.empty() ? "-" : s.substr(0, s.size() - 1));
     }
 };
@@ -67,15 +69,18 @@ TEST_F(InputTest, TouchTakenByTheRouterIsHiddenFromTheWorld) {
         return e.screen.x < 50;  // the left strip is "UI"
     });
     TouchScript().Drag(0, {10, 10}, {300, 10}, 2).Play(runtime);
-    EXPECT_EQ(frames, (std::vector<std::string>{"ui", "ui", "ui", "ui"})) << "no down, no movement, no up for the world";
-    EXPECT_EQ(routed, (std::vector<PointerPhase>{PointerPhase::Down, PointerPhase::Move, PointerPhase::Move, PointerPhase::Up}));
+    EXPECT_EQ(frames, (std::vector<std::string>{"ui", "ui", "ui", "ui"}))
+        << "no down, no movement, no up for the world";
+    EXPECT_EQ(routed, (std::vector<PointerPhase>{PointerPhase::Down, PointerPhase::Move, PointerPhase::Move,
+                                                 PointerPhase::Up}));
     EXPECT_EQ(input().RawPointerPosition(), glm::vec2(300, 10));
 
     frames.clear();
     routed.clear();
     TouchScript().Tap(0, {200, 10}).Play(runtime);
     EXPECT_EQ(frames, (std::vector<std::string>{"down held", "up"}));
-    EXPECT_EQ(routed, (std::vector<PointerPhase>{PointerPhase::Down})) << "the router only hears the downs of world touches";
+    EXPECT_EQ(routed, (std::vector<PointerPhase>{PointerPhase::Down}))
+        << "the router only hears the downs of world touches";
 }
 
 TEST_F(InputTest, SecondFingerNeitherStartsNorMovesThePrimaryPointer) {

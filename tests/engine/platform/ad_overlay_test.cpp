@@ -22,7 +22,8 @@ protected:
         rt.Get<UiSystem>();
         ads.SetPresenter(AdOverlay::Presenter(rt));
         ads.AddListener([this](const AdEvent& e) { events.push_back(e); });
-        ads.Initialize("0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071", {AdType::Rewarded, AdType::Interstitial});
+        ads.Initialize("0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f6071",
+                       {AdType::Rewarded, AdType::Interstitial});
         rt.Tick();
         ads.Load(AdType::Rewarded);
         ads.Load(AdType::Interstitial);

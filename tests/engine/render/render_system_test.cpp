@@ -95,7 +95,7 @@ TEST(Camera, MainIsTheLastActiveOne) {
 // ---------------------------------------------------------------------------------------------- drawing
 
 class DrawTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto null = std::make_unique<NullRenderer>(glm::ivec2{1080, 1920});
         renderer = null.get();

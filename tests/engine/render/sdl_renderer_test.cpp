@@ -37,7 +37,7 @@ int Distance(std::uint32_t a, std::uint32_t b) {
 }
 
 class SoftwareRenderer : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         renderer = SdlRenderer::Software(64, 64);
         ASSERT_TRUE(renderer);

@@ -54,7 +54,7 @@ using Kinds = std::vector<AdEventKind>;
 // Scripted backend
 
 class ScriptedAdServiceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ads.Initialize(kKey, kRequested);
         frames.RunPending();
@@ -218,7 +218,7 @@ TEST(ScriptedAdServiceSetupTest, AnInitialisationThatNeverCompletes) {
 // Local backend
 
 class LocalAdServiceTest : public ::testing::Test {
-  protected:
+protected:
     void Start() {
         ads.Initialize(kKey, kRequested);
         EXPECT_FALSE(ads.IsInitialized());

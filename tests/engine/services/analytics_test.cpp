@@ -28,7 +28,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 }
 
 class AnalyticsTest : public ::testing::Test {
-  protected:
+protected:
     engine::testing::TempDir dir;
     SettableClock clock{DateTime::FromParts(2026, 12, 22, 22, 15, 0, DateTimeKind::Utc)};
 };

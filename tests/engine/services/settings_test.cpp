@@ -19,7 +19,7 @@ constexpr const char* kFileKey = "0a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f60
 constexpr const char* kEnvironmentKey = "ffeeddccbbaa99887766554433221100ffeeddccbbaa9988";
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         for (const char* name : {"COGSTORM_AD_APP_KEY", "COGSTORM_PRIVACY_POLICY_URL"}) unsetenv(name);
     }

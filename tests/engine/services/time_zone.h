@@ -13,7 +13,7 @@ inline constexpr const char* kBerlinLike = "CET-1CEST,M3.5.0,M10.5.0/3";  // UTC
 inline constexpr const char* kNewYorkLike = "EST5EDT,M3.2.0,M11.1.0";     // UTC-5, summer UTC-4
 
 class ScopedTimeZone {
-  public:
+public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) previous_ = old;
         Use(zone);
@@ -34,7 +34,7 @@ class ScopedTimeZone {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> previous_;
 };
 

@@ -21,7 +21,7 @@ using engine::LogLevel;
 using engine::testing::TempDir;
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     std::filesystem::path path = dir / "profile.db";
 };

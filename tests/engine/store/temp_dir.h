@@ -8,7 +8,7 @@
 namespace engine::testing {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "cogstorm-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
@@ -24,7 +24,7 @@ class TempDir {
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -25,7 +25,7 @@ using engine::Tweens;
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TweensTest : public ::testing::Test {
-  protected:
+protected:
     // Whole frames of 1/60 s.
     void Run(float seconds) { rt.RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
     float X() const { return e->Position().x; }

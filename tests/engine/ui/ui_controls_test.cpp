@@ -66,7 +66,9 @@ struct SliderCase {
     float expected;
 };
 
-void PrintTo(const SliderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SliderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiSliderTest : public UiFixture, public ::testing::WithParamInterface<SliderCase> {
 protected:
@@ -98,21 +100,32 @@ TEST_P(UiSliderTest, DragSetsTheValueAlongTheTrack) {
     // The fill covers the value's share of the track from the start.
     const RectF fill = slider->FillRect()->CanvasRect();
     const float share = slider->NormalizedValue();
-    const bool horizontal = c.direction == UiSlider::Direction::LeftToRight || c.direction == UiSlider::Direction::RightToLeft;
+    const bool horizontal =
+        c.direction == UiSlider::Direction::LeftToRight || c.direction == UiSlider::Direction::RightToLeft;
     EXPECT_NEAR(horizontal ? fill.w : fill.h, 600.0f * share, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UiSliderTest,
-    ::testing::Values(SliderCase{"left to right, a quarter", UiSlider::Direction::LeftToRight, false, {390, 960}, 2.5f},
-                      SliderCase{"right to left, a quarter from the right", UiSlider::Direction::RightToLeft, false,
-                                 {690, 960}, 2.5f},
-                      SliderCase{"bottom to top, clamped at the top", UiSlider::Direction::BottomToTop, false,
-                                 {540, 1900}, 10.0f},
-                      SliderCase{"top to bottom, whole numbers round", UiSlider::Direction::TopToBottom, true,
-                                 {540, 1260 - 0.33f * 600}, 3.0f},
-                      SliderCase{"past the start clamps to the minimum", UiSlider::Direction::LeftToRight, false,
-                                 {0, 960}, 0.0f}));
+    ::testing::Values(
+        SliderCase{"left to right, a quarter", UiSlider::Direction::LeftToRight, false, {390, 960}, 2.5f},
+        SliderCase{"right to left, a quarter from the right",
+                   UiSlider::Direction::RightToLeft,
+                   false,
+                   {690, 960},
+                   2.5f},
+        SliderCase{
+            "bottom to top, clamped at the top", UiSlider::Direction::BottomToTop, false, {540, 1900}, 10.0f},
+        SliderCase{"top to bottom, whole numbers round",
+                   UiSlider::Direction::TopToBottom,
+                   true,
+                   {540, 1260 - 0.33f * 600},
+                   3.0f},
+        SliderCase{"past the start clamps to the minimum",
+                   UiSlider::Direction::LeftToRight,
+                   false,
+                   {0, 960},
+                   0.0f}));
 
 TEST_F(UiToggleTest, SliderHandleGrabbedOffCentreDoesNotJump) {
     Entity* e = Box("slider", {540, 960}, {600, 40});

@@ -48,7 +48,9 @@ struct FillCase {
     float area;
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiFillTest : public UiFixture, public ::testing::WithParamInterface<FillCase> {};
 
@@ -75,29 +77,98 @@ TEST_P(UiFillTest, FillAmountDrawsTheShareOfTheImageItsMethodSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, UiFillTest,
-    ::testing::Values(
-        FillCase{"horizontal from the left", FillMethod::Horizontal, FillOrigin::Left, true, 0.25f, 0, Kind::Fill,
-                 {440, 910, 50, 100}, 0},
-        FillCase{"horizontal from the right", FillMethod::Horizontal, FillOrigin::Right, true, 0.25f, 0, Kind::Fill,
-                 {590, 910, 50, 100}, 0},
-        FillCase{"vertical from the bottom", FillMethod::Vertical, FillOrigin::Bottom, true, 0.3f, 0, Kind::Fill,
-                 {440, 980, 200, 30}, 0},
-        FillCase{"vertical from the top", FillMethod::Vertical, FillOrigin::Top, true, 0.3f, 0, Kind::Fill,
-                 {440, 910, 200, 30}, 0},
-        FillCase{"radial quarter, clockwise from the top", FillMethod::Radial, FillOrigin::Top, true, 0.25f, 0,
-                 Kind::Geometry, {540, 910, 100, 50}, 5000},
-        FillCase{"radial half, counter-clockwise from the bottom", FillMethod::Radial, FillOrigin::Bottom, false, 0.5f,
-                 0, Kind::Geometry, {540, 910, 100, 100}, 10000},
-        // 45 degrees from the left, clockwise: up to the ray that meets the top edge at x 490.
-        FillCase{"radial eighth, clockwise from the left", FillMethod::Radial, FillOrigin::Left, true, 0.125f, 0,
-                 Kind::Geometry, {440, 910, 100, 50}, 3750},
-        FillCase{"radial full", FillMethod::Radial, FillOrigin::Bottom, true, 1.0f, 0, Kind::Fill, {440, 910, 200, 100},
-                 0},
-        FillCase{"radial nearly full", FillMethod::Radial, FillOrigin::Bottom, true, 0.999f, 0, Kind::Geometry,
-                 {440, 910, 200, 100}, 19992.1f},
-        // Half of a rect rounded by 20: two rounded corners of the four.
-        FillCase{"rounded, horizontal half", FillMethod::Horizontal, FillOrigin::Left, true, 0.5f, 20, Kind::Geometry,
-                 {440, 910, 100, 100}, 10000 - 2 * (400 - 3.14159f * 100)}));
+    ::testing::Values(FillCase{"horizontal from the left",
+                               FillMethod::Horizontal,
+                               FillOrigin::Left,
+                               true,
+                               0.25f,
+                               0,
+                               Kind::Fill,
+                               {440, 910, 50, 100},
+                               0},
+                      FillCase{"horizontal from the right",
+                               FillMethod::Horizontal,
+                               FillOrigin::Right,
+                               true,
+                               0.25f,
+                               0,
+                               Kind::Fill,
+                               {590, 910, 50, 100},
+                               0},
+                      FillCase{"vertical from the bottom",
+                               FillMethod::Vertical,
+                               FillOrigin::Bottom,
+                               true,
+                               0.3f,
+                               0,
+                               Kind::Fill,
+                               {440, 980, 200, 30},
+                               0},
+                      FillCase{"vertical from the top",
+                               FillMethod::Vertical,
+                               FillOrigin::Top,
+                               true,
+                               0.3f,
+                               0,
+                               Kind::Fill,
+                               {440, 910, 200, 30},
+                               0},
+                      FillCase{"radial quarter, clockwise from the top",
+                               FillMethod::Radial,
+                               FillOrigin::Top,
+                               true,
+                               0.25f,
+                               0,
+                               Kind::Geometry,
+                               {540, 910, 100, 50},
+                               5000},
+                      FillCase{"radial half, counter-clockwise from the bottom",
+                               FillMethod::Radial,
+                               FillOrigin::Bottom,
+                               false,
+                               0.5f,
+                               0,
+                               Kind::Geometry,
+                               {540, 910, 100, 100},
+                               10000},
+                      // 45 degrees from the left, clockwise: up to the ray that meets the top edge at x 490.
+                      FillCase{"radial eighth, clockwise from the left",
+                               FillMethod::Radial,
+                               FillOrigin::Left,
+                               true,
+                               0.125f,
+                               0,
+                               Kind::Geometry,
+                               {440, 910, 100, 50},
+                               3750},
+                      FillCase{"radial full",
+                               FillMethod::Radial,
+                               FillOrigin::Bottom,
+                               true,
+                               1.0f,
+                               0,
+                               Kind::Fill,
+                               {440, 910, 200, 100},
+                               0},
+                      FillCase{"radial nearly full",
+                               FillMethod::Radial,
+                               FillOrigin::Bottom,
+                               true,
+                               0.999f,
+                               0,
+                               Kind::Geometry,
+                               {440, 910, 200, 100},
+                               19992.1f},
+                      // Half of a rect rounded by 20: two rounded corners of the four.
+                      FillCase{"rounded, horizontal half",
+                               FillMethod::Horizontal,
+                               FillOrigin::Left,
+                               true,
+                               0.5f,
+                               20,
+                               Kind::Geometry,
+                               {440, 910, 100, 100},
+                               10000 - 2 * (400 - 3.14159f * 100)}));
 
 TEST_F(UiFixture, EmptyFillDrawsNothingAndSpriteFillsCropTheSource) {
     auto* image = Box("bar", {540, 960}, {200, 100})->GetComponent<UiImage>();
@@ -140,14 +211,16 @@ TEST_F(UiFixture, PreserveAspectSlicedAndRotatedImages) {
     e->SetLocalRotation(90.0f);
     DrawFrame();
     ASSERT_EQ(renderer->Of(Kind::Texture).size(), 1u);
-    EXPECT_EQ(renderer->Of(Kind::Texture)[0].angle, -90.0f) << "counter-clockwise for us, clockwise for the renderer";
+    EXPECT_EQ(renderer->Of(Kind::Texture)[0].angle, -90.0f)
+        << "counter-clockwise for us, clockwise for the renderer";
     image->sprite = nullptr;
     DrawFrame();
     ASSERT_EQ(renderer->Of(Kind::Geometry).size(), 1u);
     EXPECT_EQ(Bounds(renderer->Of(Kind::Geometry)[0]), (RectF{490, 810, 100, 300}));
 }
 
-// ---------------------------------------------------------------------------------------------- order and opacity
+// ---------------------------------------------------------------------------------------------- order and
+// opacity
 
 TEST_F(UiFixture, DrawsDepthFirstInHierarchyOrderSkippingHiddenParts) {
     Entity* a = Box("a", {100, 100}, {10, 10});
@@ -166,7 +239,8 @@ TEST_F(UiFixture, DrawsDepthFirstInHierarchyOrderSkippingHiddenParts) {
     auto order = [&] {
         DrawFrame();
         std::vector<int> out;
-        for (const auto& call : renderer->Of(Kind::Fill)) out.push_back(static_cast<int>(std::lround(call.color.b * 255)));
+        for (const auto& call : renderer->Of(Kind::Fill))
+            out.push_back(static_cast<int>(std::lround(call.color.b * 255)));
         return out;
     };
     EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -202,7 +276,8 @@ TEST_F(UiFixture, GroupOpacityMultipliesDownTheTree) {
     EXPECT_EQ(renderer->Of(Kind::Fill).size(), 1u) << "only the badge that ignores its parents";
 }
 
-// ---------------------------------------------------------------------------------------------- text and scale
+// ---------------------------------------------------------------------------------------------- text and
+// scale
 
 class UiHalfSizeTest : public UiFixture {
 protected:

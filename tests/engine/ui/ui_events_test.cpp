@@ -47,7 +47,9 @@ struct GroupCase {
     const char* clicked;
 };
 
-void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GroupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class UiGroupGatingTest : public UiHitTest, public ::testing::WithParamInterface<GroupCase> {};
 
@@ -236,7 +238,11 @@ TEST_F(UiButtonTest, ClickNeedsTheReleaseOverTheButton) {
     int clicks = 0;
     button->onClick.Subscribe([&] { ++clicks; });
     const glm::vec2 centre = *ScreenCenterOf(*entity);
-    TouchScript().Down(0, centre).Move(1, centre + glm::vec2(400, 0)).Up(2, centre + glm::vec2(400, 0)).Play(runtime);
+    TouchScript()
+        .Down(0, centre)
+        .Move(1, centre + glm::vec2(400, 0))
+        .Up(2, centre + glm::vec2(400, 0))
+        .Play(runtime);
     EXPECT_EQ(clicks, 0);
     // Sliding off and back on still clicks: the release is over the button.
     TouchScript().Down(0, centre).Move(1, centre + glm::vec2(400, 0)).Up(2, centre).Play(runtime);
@@ -269,7 +275,8 @@ TEST_F(UiButtonTest, PointerEventsReachEveryHandlerOnTheElement) {
     std::vector<std::string> seen;
     events->onPointerDown.Subscribe([&](const UiPointer&) { seen.push_back("down"); });
     events->onPointerUp.Subscribe([&](const UiPointer&) { seen.push_back("up"); });
-    events->onClick.Subscribe([&](const UiPointer& p) { seen.push_back("click@" + std::to_string(int(p.pressScreen.x))); });
+    events->onClick.Subscribe(
+        [&](const UiPointer& p) { seen.push_back("click@" + std::to_string(int(p.pressScreen.x))); });
     button->onClick.Subscribe([&] { seen.push_back("button"); });
     TapUi(runtime, *entity);
     EXPECT_EQ(seen, (std::vector<std::string>{"down", "up", "button", "click@540"}));

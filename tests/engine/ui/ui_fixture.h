@@ -21,10 +21,14 @@
 #include <ostream>
 
 namespace engine {
-inline void PrintTo(const RectF& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
+inline void PrintTo(const RectF& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
 }  // namespace engine
 namespace glm {
-inline void PrintTo(const vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const vec2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
 }  // namespace glm
 
 namespace uitest {
@@ -118,7 +122,8 @@ protected:
     }
 
     // An element under `parent` (the canvas when null), placed by anchor point.
-    Entity* Element(const std::string& name, UiAnchor anchor, glm::vec2 offset, glm::vec2 size, Entity* parent = nullptr) {
+    Entity* Element(const std::string& name, UiAnchor anchor, glm::vec2 offset, glm::vec2 size,
+                    Entity* parent = nullptr) {
         Entity* e = runtime.CreateEntity(name, parent ? parent : canvasEntity);
         e->AddComponent<UiRect>()->Place(anchor, offset, size);
         return e;

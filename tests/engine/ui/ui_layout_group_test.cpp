@@ -45,10 +45,11 @@ TEST_P(UiHorizontalLayoutTest, RowHonoursPaddingSpacingAndAlignment) {
 }
 
 // Inner area 570 x 180 from (10, 5); the row is 320 long.
-INSTANTIATE_TEST_SUITE_P(Alignments, UiHorizontalLayoutTest,
-                         ::testing::Values(LineCase{UiAlignment::UpperLeft, {10, 5, 100, 50}, {120, 5, 150, 80}},
-                                           LineCase{UiAlignment::MiddleCenter, {135, 70, 100, 50}, {245, 55, 150, 80}},
-                                           LineCase{UiAlignment::LowerRight, {260, 135, 100, 50}, {370, 105, 150, 80}}));
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, UiHorizontalLayoutTest,
+    ::testing::Values(LineCase{UiAlignment::UpperLeft, {10, 5, 100, 50}, {120, 5, 150, 80}},
+                      LineCase{UiAlignment::MiddleCenter, {135, 70, 100, 50}, {245, 55, 150, 80}},
+                      LineCase{UiAlignment::LowerRight, {260, 135, 100, 50}, {370, 105, 150, 80}}));
 
 TEST_F(UiLayoutTest, ColumnStretchesReversesAndSkipsHiddenOrIgnoredChildren) {
     Entity* g = Group({300, 600});

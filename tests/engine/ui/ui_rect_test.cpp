@@ -6,7 +6,9 @@ namespace {
 
 using namespace uitest;
 
-RectF Rounded(RectF r) { return {std::round(r.x), std::round(r.y), std::round(r.w), std::round(r.h)}; }
+RectF Rounded(RectF r) {
+    return {std::round(r.x), std::round(r.y), std::round(r.w), std::round(r.h)};
+}
 
 class UiRectTest : public UiFixture {};
 
@@ -126,10 +128,13 @@ TEST_F(UiRectTest, FindsHiddenChildrenByNameAndByTest) {
     badge->AddComponent<UiImage>();
     row->SetActive(false);
     EXPECT_EQ(FindChildComponent<UiImage>(*panel, "RvBadge"), badge->GetComponent<UiImage>());
-    Entity* found = FindChildWhere(*panel, [](const Entity& e) { return e.Name().find("Rv") != std::string::npos; });
+    Entity* found =
+        FindChildWhere(*panel, [](const Entity& e) { return e.Name().find("Rv") != std::string::npos; });
     EXPECT_EQ(found, badge);
     EXPECT_EQ(FindChildWhere(*panel, [](const Entity&) { return true; }), panel);
-    EXPECT_EQ(FindChildWhere(*panel, [](const Entity&) { return true; }, false), row);
+    EXPECT_EQ(FindChildWhere(
+                  *panel, [](const Entity&) { return true; }, false),
+              row);
 }
 
 }  // namespace

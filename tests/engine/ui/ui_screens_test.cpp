@@ -18,7 +18,8 @@ Entity* MakeCanvas(Runtime& rt, const std::string& name) {
     return e;
 }
 
-UiButton* MakeButton(Runtime& rt, Entity* parent, const std::string& name, glm::vec2 offset, const std::string& label) {
+UiButton* MakeButton(Runtime& rt, Entity* parent, const std::string& name, glm::vec2 offset,
+                     const std::string& label) {
     Entity* e = rt.CreateEntity(name, parent);
     e->AddComponent<UiRect>()->Place(UiAnchor::Bottom, offset, {400, 140});
     e->AddComponent<UiImage>(Color::Rgb(0x3a8f4c))->cornerRadius = 24;
@@ -40,7 +41,9 @@ protected:
         });
         runtime.AddScreen("battle", [](Runtime& rt) {
             Entity* canvas = MakeCanvas(rt, "BattleCanvas");
-            MakeButton(rt, canvas, "HomeButton", {0, 200}, "Home")->onClick.Subscribe([&rt] { rt.LoadScreen(0); });
+            MakeButton(rt, canvas, "HomeButton", {0, 200}, "Home")->onClick.Subscribe([&rt] {
+                rt.LoadScreen(0);
+            });
         });
         // A settings overlay that outlives the screens, above them.
         Entity* settings = MakeCanvas(runtime, "SettingsCanvas");

@@ -30,7 +30,9 @@ protected:
         runtime.Tick();
     }
     // Drags from the view's centre by a canvas offset (y up), `frames` moves.
-    void DragBy(glm::vec2 by, int frames = 10) { Drag(runtime, Screen({540, 960}), Screen(glm::vec2(540, 960) + by), frames); }
+    void DragBy(glm::vec2 by, int frames = 10) {
+        Drag(runtime, Screen({540, 960}), Screen(glm::vec2(540, 960) + by), frames);
+    }
 
     UiScrollView* view = nullptr;
     UiRect* content = nullptr;
@@ -69,7 +71,8 @@ TEST_F(UiScrollViewTest, ClampedMovementNeverLeavesTheBounds) {
     DragBy({-2000, 0});
     runtime.RunFrames(60);
     EXPECT_NEAR(view->HorizontalNormalizedPosition(), 1.0f, 1e-5f);
-    EXPECT_VEC_NEAR(content->anchoredPosition, glm::vec2(-500.0f, 0.0f)) << "a vertical drag component is ignored too";
+    EXPECT_VEC_NEAR(content->anchoredPosition, glm::vec2(-500.0f, 0.0f))
+        << "a vertical drag component is ignored too";
     DragBy({3000, 300});
     runtime.RunFrames(60);
     EXPECT_NEAR(view->HorizontalNormalizedPosition(), 0.0f, 1e-5f);
@@ -139,7 +142,8 @@ TEST_F(UiScrollViewTest, ViewportClipsTouchesAndDrawing) {
     item->AddComponent<UiButton>()->onClick.Subscribe([&] { ++clicks; });
     TapUi(runtime, *item);
     EXPECT_EQ(clicks, 0);
-    EXPECT_FALSE(runtime.Get<Input>().PointerOverUI()) << "outside the view nothing of the scroll view is there";
+    EXPECT_FALSE(runtime.Get<Input>().PointerOverUI())
+        << "outside the view nothing of the scroll view is there";
 
     DrawFrame();
     ASSERT_GE(renderer->Of(RecordingRenderer::Kind::PushClip).size(), 1u);

@@ -1,6 +1,6 @@
 // The authored data: the shipped files load, and every kind of fault stops start-up with one line.
-#include "game/content/content_dir.h"
 #include "game/content/game_content.h"
+#include "game/content/content_dir.h"
 #include "game/core/init.h"
 #include "game/screens/screens.h"
 #include "tests/game/game_test_support.h"
@@ -29,7 +29,9 @@ protected:
         }
         return dir;
     }
-    void WriteText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+    void WriteText(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file) << text;
+    }
 };
 
 TEST_F(ContentTest, TheShippedDataLoadsWhole) {
@@ -41,7 +43,8 @@ TEST_F(ContentTest, TheShippedDataLoadsWhole) {
     EXPECT_GE(map->mapArray.size(), 3u);
     EXPECT_GE(map->waveDatas.size(), 10u);
     EXPECT_EQ(map->waveDatas[0].waves.size(), 10u);
-    for (int t = 0; t < 30; ++t) EXPECT_NE(content.Weapons().GetWeaponData(static_cast<WeaponType>(t)), nullptr) << t;
+    for (int t = 0; t < 30; ++t)
+        EXPECT_NE(content.Weapons().GetWeaponData(static_cast<WeaponType>(t)), nullptr) << t;
     EXPECT_EQ(content.Weapons().GetWeaponData(WeaponType::Rocket)->weaponTier, WeaponTier::Rare);
     EXPECT_EQ(content.Perks().perks.size(), 7u);
     EXPECT_EQ(content.Data().defaultTimeScale, 1.0f);
@@ -60,10 +63,16 @@ TEST_F(ContentTest, AFaultStopsStartUpWithOneLineNamingFileFieldAndWhy) {
          "gamedata.json: field 'xpPerWave': expected an integer, found the text \"five\""},
         {"out of range", "gamedata.json", [](json& d) { d["defaultTimeScale"] = -1; },
          "gamedata.json: field 'defaultTimeScale': -1 is below 0"},
-        {"misspelt field", "gamedata.json", [](json& d) { d["xpPerWav"] = 5; }, "gamedata.json: field 'xpPerWav': unknown field"},
-        {"unknown enemy", "levels/map.json", [](json& d) { d["waveDatas"][2]["waves"][1]["WavesData"][0]["EnemyCounts"][0]["enemyType"] = "Goblin"; },
-         "levels/map.json: field 'waveDatas[2].waves[1].WavesData[0].EnemyCounts[0].enemyType': unknown name 'Goblin'"},
-        {"negative count", "levels/map.json", [](json& d) { d["waveDatas"][0]["waves"][0]["WavesData"][0]["EnemyCounts"][0]["count"] = -2; },
+        {"misspelt field", "gamedata.json", [](json& d) { d["xpPerWav"] = 5; },
+         "gamedata.json: field 'xpPerWav': unknown field"},
+        {"unknown enemy", "levels/map.json",
+         [](json& d) {
+             d["waveDatas"][2]["waves"][1]["WavesData"][0]["EnemyCounts"][0]["enemyType"] = "Goblin";
+         },
+         "levels/map.json: field 'waveDatas[2].waves[1].WavesData[0].EnemyCounts[0].enemyType': unknown name "
+         "'Goblin'"},
+        {"negative count", "levels/map.json",
+         [](json& d) { d["waveDatas"][0]["waves"][0]["WavesData"][0]["EnemyCounts"][0]["count"] = -2; },
          "levels/map.json: field 'waveDatas[0].waves[0].WavesData[0].EnemyCounts[0].count': -2 is below 0"},
         {"empty level", "levels/map.json", [](json& d) { d["waveDatas"][4]["waves"] = json::array(); },
          "levels/map.json: field 'waveDatas[4].waves': a level needs at least one wave"},
@@ -92,7 +101,8 @@ TEST_F(ContentTest, MissingAndMalformedFilesAreNamed) {
     StartRuntime();
     engine::LogCapture log;
     EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Content: " + (dir / "perks.json").string() + ": missing file"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Content: " + (dir / "perks.json").string() + ": missing file"));
 
     dir = EditedCopy("", {});
     WriteText(dir / "weapons.json", "{\"weapons\": [ {\"weaponType\": \"Bullet\" ");
@@ -100,13 +110,16 @@ TEST_F(ContentTest, MissingAndMalformedFilesAreNamed) {
     log.Clear();
     EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-    EXPECT_EQ(log.Lines().back().text.rfind("Content: " + (dir / "weapons.json").string() + ": malformed JSON: ", 0), 0u);
+    EXPECT_EQ(log.Lines().back().text.rfind(
+                  "Content: " + (dir / "weapons.json").string() + ": malformed JSON: ", 0),
+              0u);
 
     StartRuntime();
     log.Clear();
     EXPECT_FALSE(InstallGame(*runtime, GameOptions{(dataDir.Path() / "nowhere").string()}));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "Content: " + (dataDir.Path() / "nowhere" / "gamedata.json").string() + ": missing file"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Error,
+        "Content: " + (dataDir.Path() / "nowhere" / "gamedata.json").string() + ": missing file"));
 }
 
 TEST_F(ContentTest, WithoutTheLevelCatalogueStartUpLogsItAndGoesOn) {

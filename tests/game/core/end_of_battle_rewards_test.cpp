@@ -31,14 +31,12 @@ TEST_F(EndOfBattleRewards, WorkedValues) {
         int totalWaves, waveIndex, level, coins, xp;
     };
     const Case cases[] = {
-        {10, 4, 0, 40, 75},
-        {10, 10, 0, 88, 165},  // won: the index has passed the last wave
-        {5, 2, 1, 51, 96},
-        {10, 9, 4, 470, 881},
-        {5, 0, 0, 8, 15},  // died in the first wave
+        {10, 4, 0, 40, 75}, {10, 10, 0, 88, 165},  // won: the index has passed the last wave
+        {5, 2, 1, 51, 96},  {10, 9, 4, 470, 881}, {5, 0, 0, 8, 15},  // died in the first wave
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "T=" << c.totalWaves << " w=" << c.waveIndex << " L=" << c.level);
+        SCOPED_TRACE(::testing::Message()
+                     << "T=" << c.totalWaves << " w=" << c.waveIndex << " L=" << c.level);
         GameManager* gm = Session(c.totalWaves, c.waveIndex, c.level);
         EXPECT_EQ(gm->CalcExpectedCoins(GameManager::kCoinsPerWave), c.coins);
         EXPECT_EQ(gm->CalcExpForLevel(), c.xp);
@@ -63,7 +61,8 @@ TEST_F(EndOfBattleRewards, PanelsShowTheRatedCoinsHalvesToEven) {
         float rate;
         int coins, shown;
     };
-    const Case cases[] = {{1.0f, 51, 51}, {1.5f, 25, 38}, {1.5f, 51, 76}, {0.5f, 25, 12}, {0.5f, 27, 14}, {0.0f, 88, 0}};
+    const Case cases[] = {{1.0f, 51, 51}, {1.5f, 25, 38}, {1.5f, 51, 76},
+                          {0.5f, 25, 12}, {0.5f, 27, 14}, {0.0f, 88, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "rate " << c.rate << " coins " << c.coins);
         data.coinsMultiplierRate = c.rate;

@@ -75,9 +75,9 @@ TEST_F(SessionHelpers, StateChangesAreRaisedEvenWhenTheStateStaysTheSame) {
     gm->OnPowerupsMenuOpened();
     gm->GearSelectionMode();
     gm->GearSelectionMode();
-    EXPECT_EQ(seen, (std::vector<GameManager::GameState>{GameManager::GameState::Combat, GameManager::GameState::Powerups,
-                                                        GameManager::GameState::GearArrange,
-                                                        GameManager::GameState::GearArrange}));
+    EXPECT_EQ(seen, (std::vector<GameManager::GameState>{
+                        GameManager::GameState::Combat, GameManager::GameState::Powerups,
+                        GameManager::GameState::GearArrange, GameManager::GameState::GearArrange}));
 }
 
 TEST(GameDataTest, RunTimeValuesResetToTheirDefaultsAndTellTheListeners) {

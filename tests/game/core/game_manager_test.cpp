@@ -54,7 +54,8 @@ TEST_F(BattleTest, FirstBattlesWaitForTheCameraLaterOnesStartAtOnce) {
     EXPECT_EQ(gm->missionTutorials->gameplayInitializations, 1);
 
     EnterBattle(2, 2);
-    EXPECT_EQ(gm->missionTutorials->gameplayInitializations, 0) << "past the first levels only the shop opens";
+    EXPECT_EQ(gm->missionTutorials->gameplayInitializations, 0)
+        << "past the first levels only the shop opens";
     EXPECT_EQ(gm->UIgearPurchase->initializations, 1);
 }
 
@@ -101,7 +102,8 @@ TEST_F(BattleTest, AWinPaysOnceShowsItsPanelAfterASecondAndUnlocksTheNextLevel) 
     EXPECT_TRUE(Init::instance()->PlayCoins);
     EXPECT_TRUE(Init::instance()->PlayExp);
     EXPECT_EQ(AdEventNames(*ads), (std::vector<std::string>{"level_start", "win"}));
-    EXPECT_EQ(std::get<std::int64_t>(ads->LoggedEvents()[1].params.at("level")), 1) << "the level that was played";
+    EXPECT_EQ(std::get<std::int64_t>(ads->LoggedEvents()[1].params.at("level")), 1)
+        << "the level that was played";
 }
 
 TEST_F(BattleTest, AFailPaysForTheWavesReachedAndShowsItsPanel) {

@@ -1,6 +1,6 @@
 // The start-up object: first run and returning player, new-player seeding, levels and maps.
-#include "game/battle/catalogue.h"
 #include "game/core/init.h"
+#include "game/battle/catalogue.h"
 #include "game/screens/screens.h"
 #include "tests/game/game_test_support.h"
 
@@ -49,7 +49,8 @@ TEST_F(InitTest, FirstRunOpensTheBattleAndSeedsTheProfileOnce) {
         EXPECT_TRUE(WeaponsDataAll::IsAddedToDeck(t)) << kWeaponTypeNames.Name(t);
     }
     EXPECT_TRUE(WeaponsDataAll::IsWeaponUnlocked(WeaponType::Boomerang));
-    EXPECT_FALSE(WeaponsDataAll::IsAddedToDeck(WeaponType::Boomerang)) << "a Mid weapon is never a default deck item";
+    EXPECT_FALSE(WeaponsDataAll::IsAddedToDeck(WeaponType::Boomerang))
+        << "a Mid weapon is never a default deck item";
     EXPECT_TRUE(PerksDataAll::IsAddedToDeck(PerkType::Health));
     EXPECT_TRUE(PerksDataAll::IsAddedToDeck(PerkType::Coins));
     EXPECT_TRUE(PerksDataAll::IsPerkUnlocked(PerkType::Armor));
@@ -85,9 +86,9 @@ TEST_F(InitTest, DetermineMapIdUsesMapsInOrderThenTheOverflowListThenRepeats) {
         int level, mapId;
     };
     const Case cases[] = {
-        {5, {}, 0, 0},       {5, {}, 4, 4},        {5, {}, 7, 2},  {5, {}, 12, 2},
-        {5, {3, 9}, 5, 3},   {5, {3, 9}, 6, 4},    // 9 clamped to the last map
-        {5, {3, 9}, 7, 2},   {5, {-4}, 5, 0},      // past the list the maps repeat; negatives clamp
+        {5, {}, 0, 0},     {5, {}, 4, 4},     {5, {}, 7, 2},
+        {5, {}, 12, 2},    {5, {3, 9}, 5, 3}, {5, {3, 9}, 6, 4},  // 9 clamped to the last map
+        {5, {3, 9}, 7, 2}, {5, {-4}, 5, 0},  // past the list the maps repeat; negatives clamp
         {0, {}, 7, 0},
     };
     for (const Case& c : cases) {
@@ -112,8 +113,9 @@ TEST_F(InitTest, RandomOverflowMappingUsesEveryMapOncePerBlock) {
     std::sort(block.begin(), block.end());
     EXPECT_EQ(block, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_NE(init->overflowLevelToMapId[4], init->overflowLevelToMapId[5]);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info,
-                             "Generated random overflow mapping of length 6. Base 4 levels stay sequential."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info,
+                     "Generated random overflow mapping of length 6. Base 4 levels stay sequential."));
 
     init = MakeInit(4, 3);
     init->GenerateRandomOverflowMapping();

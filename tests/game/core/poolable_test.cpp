@@ -1,8 +1,8 @@
 // Pools: first in first out, placement, callbacks, timed returns, and the battle screen's pools.
+#include "game/core/poolable.h"
 #include "game/core/game_manager.h"
 #include "game/core/list_ext.h"
 #include "game/core/pool_manager.h"
-#include "game/core/poolable.h"
 #include "game/screens/screens.h"
 #include "tests/game/battle_rig.h"
 
@@ -34,7 +34,10 @@ protected:
                 t->id = ++created;
                 return t;
             },
-            [this](Token* t) { trace.push_back("init " + std::to_string(t->id) + (t->GetEntity().ActiveSelf() ? " active" : " idle")); },
+            [this](Token* t) {
+                trace.push_back("init " + std::to_string(t->id) +
+                                (t->GetEntity().ActiveSelf() ? " active" : " idle"));
+            },
             [this](Token* t) { trace.push_back("deinit " + std::to_string(t->id)); });
     }
     int created = 0;
@@ -59,8 +62,9 @@ TEST_F(PoolTest, GrowsWhenEmptyAndHandsOutInReturnOrder) {
     EXPECT_EQ(pool->Get(), b);
     EXPECT_EQ(pool->Get(), c);
     EXPECT_EQ(pool->Get(), a);
-    EXPECT_EQ(trace, (std::vector<std::string>{"init 1 idle", "init 2 idle", "init 3 active", "deinit 2", "deinit 3",
-                                               "deinit 1", "init 2 idle", "init 3 idle", "init 1 idle"}))
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"init 1 idle", "init 2 idle", "init 3 active", "deinit 2", "deinit 3",
+                                        "deinit 1", "init 2 idle", "init 3 idle", "init 1 idle"}))
         << "callbacks run before activation, and only for accepted returns";
 }
 
@@ -141,8 +145,10 @@ TEST_F(PoolManagerTest, BuildsItsPoolsInOrderAndSize) {
     std::vector<std::pair<std::string, int>> runs;
     for (const auto& e : runtime->Entities()) {
         static const std::map<std::string, int> pooled = {
-            {"DeathParticle", 0}, {"FireEffect", 0}, {"ExplosionParticle", 0}, {"Gear", 0}, {"GearTrigger", 0},
-            {"DynamicBullet", 0}, {"Bullet", 0},     {"ParabolicBullet", 0},   {"ExplosiveBullet", 0}, {"SpawnerHut", 0}};
+            {"DeathParticle", 0}, {"FireEffect", 0},      {"ExplosionParticle", 0},
+            {"Gear", 0},          {"GearTrigger", 0},     {"DynamicBullet", 0},
+            {"Bullet", 0},        {"ParabolicBullet", 0}, {"ExplosiveBullet", 0},
+            {"SpawnerHut", 0}};
         if (!pooled.contains(e->Name())) continue;
         if (runs.empty() || runs.back().first != e->Name()) runs.push_back({e->Name(), 0});
         ++runs.back().second;
@@ -164,7 +170,8 @@ TEST_F(PoolManagerTest, HandsOutShotsMotorsAndHuts) {
     PoolManager* pools = PoolManager::Instance();
     ASSERT_NE(pools, nullptr);
     for (int i = 0; i < 20; ++i) {
-        BulletBaseClass* shot = pools->GetWeaponBullet(WeaponType::Harpoon, glm::vec3(1, 1, 0), std::nullopt, nullptr, true);
+        BulletBaseClass* shot =
+            pools->GetWeaponBullet(WeaponType::Harpoon, glm::vec3(1, 1, 0), std::nullopt, nullptr, true);
         ASSERT_NE(shot, nullptr);
         EXPECT_GE(shot->arcHeight, 1.0f);
         EXPECT_LE(shot->arcHeight, 7.0f);

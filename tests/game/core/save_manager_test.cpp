@@ -1,7 +1,7 @@
 // The saved run: its record round trip, and restoring it at the battle's start.
+#include "game/core/save_manager.h"
 #include "engine/store/json_record.h"
 #include "game/core/game_save_popup.h"
-#include "game/core/save_manager.h"
 #include "game/economy/coin_manager_global.h"
 #include "tests/game/battle_rig.h"
 
@@ -36,15 +36,18 @@ TEST_F(SaveManagerTest, RecordRoundTripAndClear) {
 TEST_F(SaveManagerTest, UnreadableRecordsReadAsNoSavedRun) {
     StartRuntime();
     engine::LogCapture log;
-    const char* texts[] = {"", "{\"waveIndex\":2", "[1,2]", R"({"waveIndex":"two","coins":0,"playerPosition":{"x":0,"y":0,"z":0},"cardStates":[]})",
-                           R"({"coins":0,"playerPosition":{"x":0,"y":0,"z":0},"cardStates":[]})"};
+    const char* texts[] = {
+        "", "{\"waveIndex\":2", "[1,2]",
+        R"({"waveIndex":"two","coins":0,"playerPosition":{"x":0,"y":0,"z":0},"cardStates":[]})",
+        R"({"coins":0,"playerPosition":{"x":0,"y":0,"z":0},"cardStates":[]})"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         Prefs().SetString("GameSave", text);
         EXPECT_TRUE(SaveManager::HasSavedGame());
         EXPECT_FALSE(SaveManager::LoadGame());
     }
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u) << "every malformed text is logged; an empty one is just empty";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 4u)
+        << "every malformed text is logged; an empty one is just empty";
 }
 
 TEST_F(SaveManagerTest, AWaveIndexOutsideTheLevelReadsAsNoSavedRun) {
@@ -54,8 +57,9 @@ TEST_F(SaveManagerTest, AWaveIndexOutsideTheLevelReadsAsNoSavedRun) {
         SaveManager::SaveGame({index, 0, {}, {}});
         EXPECT_FALSE(SaveManager::LoadGameForLevel(10)) << index;
     }
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "SaveManager: saved run ignored: wave index 10 is not one of the level's 10 waves."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "SaveManager: saved run ignored: wave index 10 is not one of the level's 10 waves."));
     SaveManager::SaveGame({9, 0, {}, {}});
     EXPECT_TRUE(SaveManager::LoadGameForLevel(10));
 }

@@ -81,7 +81,8 @@ TEST_F(FirstRunScenario, PlayingTheFirstBattleThroughItsWavesPaysTheSame) {
     for (int wave = 0; wave < waves->GetTotalWaves(); ++wave) {
         ASSERT_TRUE(RunUntil([&] { return start->Visible(); }, 1200)) << "wave " << wave;
         ASSERT_TRUE(start->Press());
-        ASSERT_TRUE(RunUntil([&] { return waves->currentWaveIndex > wave || gm->gameOver; }, 6000)) << "wave " << wave;
+        ASSERT_TRUE(RunUntil([&] { return waves->currentWaveIndex > wave || gm->gameOver; }, 6000))
+            << "wave " << wave;
     }
     EXPECT_TRUE(gm->gameOver);
     EXPECT_EQ(Prefs().GetInt("Coins", 0), 88);

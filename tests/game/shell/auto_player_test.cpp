@@ -1,6 +1,6 @@
 // The autoplayer takes a new profile through its first battles with presses alone.
-#include "game/core/init.h"
 #include "game/shell/auto_player.h"
+#include "game/core/init.h"
 #include "tests/game/game_test_support.h"
 
 namespace game {
