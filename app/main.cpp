@@ -40,7 +40,7 @@ void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& o
     std::printf(
         "cogstorm headless: %d frames, %.2f s of game time, seed %llu\n"
         "  screen %d (%s), %zu objects\n"
-        "  profile %s: level %d of %d unlocked, %d coins, %d diamonds\n",
+        "  profile %s: next level %d (%d unlocked), %d coins, %d diamonds\n",
         frames, runtime.GetTime().time, static_cast<unsigned long long>(options.seed),
         runtime.CurrentScreen(), runtime.ScreenName(runtime.CurrentScreen()).c_str(),
         runtime.Entities().size(), prefs.Path().string().c_str(), prefs.GetInt("currentLevelSelected", 0) + 1,
