@@ -78,6 +78,8 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
         localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
     }
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+    // Under a parent that is on its way out: it goes with the parent rather than outlive it.
+    if (parent_ && parent_->destroying_) runtime_.MarkDestroy(*this);
 }
 
 Entity* Entity::FindChild(const std::string& name) const {

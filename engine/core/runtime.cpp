@@ -130,6 +130,11 @@ void Runtime::ComponentAttached(Component& c) {
     c.createdFrame_ = time_.frameCount;
     c.created_ = true;
     c.AttachInstance();
+    // Added to an object already on its way out: it goes with it, through OnDestroy like the others.
+    if (c.entity_->destroying_) {
+        c.destroying_ = true;
+        ++pendingDestroy_;
+    }
     c.OnCreate();
     if (c.IsDestroying()) return;
     if (c.enabled_ && c.entity_->ActiveInHierarchy() && !c.enableSent_) {
@@ -187,6 +192,13 @@ void Runtime::DestroyPass() {
                 }
             }
         }
+        // An OnDestroy added a component to an object already passed over: deliver its OnDestroy on
+        // the next round before anything is freed.
+        const bool undelivered = std::any_of(entities_.begin(), entities_.end(), [](const auto& e) {
+            return std::any_of(e->components_.begin(), e->components_.end(),
+                               [](const auto& c) { return c->destroying_ && c->created_; });
+        });
+        if (undelivered) continue;
         for (auto& e : entities_) {
             if (!e->destroying_) {
                 std::erase_if(e->components_, [](const std::shared_ptr<Component>& c) {

@@ -129,6 +129,51 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectStartsWhenActivated) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"x:enable", "x:start", "x:update", "x:late"}));
 }
 
+struct Collector : Component {
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { log->push_back("collected"); }
+};
+
+// Whatever is hung on an object between its destroy request and the end of the frame goes with it:
+// a child left behind would keep a dangling parent, a component would skip its OnDestroy.
+TEST_F(LifecycleTest, WhatJoinsADyingObjectGoesWithIt) {
+    Runtime rt;
+    Entity* dying = rt.CreateEntity("dying");
+    Entity* elsewhere = rt.CreateEntity("elsewhere");
+    rt.Tick();
+    dying->Destroy();
+    Ref<Entity> created = rt.CreateEntity("created", dying);
+    Ref<Entity> moved = rt.CreateEntity("moved", elsewhere);
+    moved->SetParent(dying);
+    dying->AddComponent<Tracer>("late");
+    rt.Tick();
+    EXPECT_FALSE(created) << "made under the dying parent";
+    EXPECT_FALSE(moved) << "moved under the dying parent";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late:create", "late:destroy"}));
+    EXPECT_EQ(rt.Entities().size(), 1u);
+}
+
+struct LateAdder : Component {
+    Entity* target = nullptr;
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { target->AddComponent<Collector>()->log = log; }
+};
+
+TEST_F(LifecycleTest, ComponentAddedDuringTheDestroyPassStillGetsItsDestroy) {
+    Runtime rt;
+    Entity* first = rt.CreateEntity("first");  // passed over before the adder runs
+    Entity* second = rt.CreateEntity("second");
+    std::vector<std::string> log;
+    auto* adder = second->AddComponent<LateAdder>();
+    adder->target = first;
+    adder->log = &log;
+    first->Destroy();
+    second->Destroy();
+    rt.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"collected"}));
+    EXPECT_TRUE(rt.Entities().empty());
+}
+
 TEST(RefTest, ReadsEmptyAfterDestructionAndNotBefore) {
     std::vector<std::string> sink;
     g_trace = &sink;
