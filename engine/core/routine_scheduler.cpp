@@ -58,15 +58,13 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!h) return 0;
     h.promise().scheduler = this;
     const RoutineId id = ++lastId_;
-    slots_.push_back(Slot{id, owner, h, false});
-    const RoutineId outer = running_;
-    running_ = id;
+    slots_.push_back(Slot{id, owner, h, false, true});
     ++stepping_;
     h.resume();
     bool done = h.promise().child ? Advance(h) : h.done();
     --stepping_;
-    running_ = outer;
     auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.id == id; });
+    if (it != slots_.end()) it->resuming = false;
     if (it != slots_.end() && (done || it->stopped)) {
         DestroyChain(it->handle);
         it->handle = {};
@@ -120,12 +118,11 @@ void RoutineScheduler::Step() {
     // next frame, so a plain index walk is enough.
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (slots_[i].stopped || !slots_[i].handle) continue;
-        const RoutineId id = slots_[i].id;
         Routine::Handle h = slots_[i].handle;
-        running_ = id;
+        slots_[i].resuming = true;
         const bool done = Advance(h);
-        running_ = 0;
         Slot& slot = slots_[i];  // the vector may have grown
+        slot.resuming = false;
         if (done || slot.stopped) {
             DestroyChain(slot.handle);
             slot.handle = {};
@@ -148,7 +145,7 @@ void RoutineScheduler::Stop(RoutineId id) {
         if (slot.id != id || slot.stopped) continue;
         slot.stopped = true;
         // A routine that stops itself is destroyed once it has suspended again.
-        if (id != running_ && slot.handle) {
+        if (!slot.resuming && slot.handle) {
             DestroyChain(slot.handle);
             slot.handle = {};
         }
@@ -160,7 +157,7 @@ void RoutineScheduler::StopAll(const Component* owner) {
     for (auto& slot : slots_) {
         if (slot.owner != owner || slot.stopped) continue;
         slot.stopped = true;
-        if (slot.id != running_ && slot.handle) {
+        if (!slot.resuming && slot.handle) {
             DestroyChain(slot.handle);
             slot.handle = {};
         }

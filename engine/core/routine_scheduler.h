@@ -47,6 +47,9 @@ private:
         Component* owner;
         Routine::Handle handle;
         bool stopped;
+        // Its frame is on the call stack (it is being resumed, or it started the routine being
+        // resumed): stopping it then only marks it, and it is destroyed once it has suspended.
+        bool resuming;
     };
     struct Call {
         Component* owner;
@@ -67,7 +70,6 @@ private:
     std::vector<Slot> slots_;
     std::vector<Call> calls_;
     RoutineId lastId_ = 0;
-    RoutineId running_ = 0;
     int stepping_ = 0;
 };
 

@@ -51,6 +51,22 @@ struct Host : Component {
         co_await Wait(100.0f);
         log.push_back("never");
     }
+    // Starts a routine of another host that, on its first run, stops every routine of this one,
+    // this one included while it is still inside StartRoutine.
+    Host* other = nullptr;
+    Routine StopsOwnersRoutines(Host* target) {
+        target->StopAllRoutines();
+        log.push_back("stopped-starter");
+        co_return;
+    }
+    Routine StartsItsStopper() {
+        Guard g{&log};
+        co_await NextFrame();
+        other->StartRoutine(other->StopsOwnersRoutines(this));
+        log.push_back("starter-resumed");  // runs: the starter goes at its next wait
+        co_await NextFrame();
+        log.push_back("never");
+    }
     Routine StopsItself() {
         co_await NextFrame();
         StopAllRoutines();
@@ -155,6 +171,15 @@ TEST_F(RoutineTest, ARoutineMayStopItself) {
     host->StartRoutine(host->StopsItself());
     rt.RunFrames(5);
     EXPECT_EQ(host->log, (std::vector<std::string>{"after-stop"}));
+    EXPECT_EQ(rt.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineStoppedByOneItStartedFinishesItsStepFirst) {
+    host->other = rt.CreateEntity("other")->AddComponent<Host>();
+    host->StartRoutine(host->StartsItsStopper());
+    rt.RunFrames(3);
+    EXPECT_EQ(host->other->log, (std::vector<std::string>{"stopped-starter"}));
+    EXPECT_EQ(host->log, (std::vector<std::string>{"starter-resumed", "frame-destroyed"}));
     EXPECT_EQ(rt.Routines().Count(), 0u);
 }
 
