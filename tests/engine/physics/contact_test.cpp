@@ -203,6 +203,21 @@ TEST(ContactTest, DestroyingAnObjectInsideAnOverlapGivesTheOtherItsExit) {
     EXPECT_TRUE(s.journal.lines.empty());
 }
 
+TEST(ContactTest, ColliderAddedToAnObjectAfterItsDestroyRequestLeavesTheWorldWithIt) {
+    Scene s;
+    Entity* a = s.Add("A", {0.0f, 0.0f}, Carrier::Kinematic, true);
+    s.Add("B", {0.0f, 0.0f}, Carrier::None, false);
+    s.rt.Tick();
+    s.journal.Take();
+    a->Destroy();
+    a->AddComponent<CircleCollider2D>(0.5f);  // say, a hit box made by a callback of the same frame
+    s.rt.Tick();
+    EXPECT_EQ(s.physics.ColliderCount(), 1u);
+    EXPECT_EQ(s.physics.BodyCount(), 0u);
+    s.rt.RunFrames(2);
+    EXPECT_EQ(s.journal.Take(), (Lines{"B exit A"}));
+}
+
 TEST(ContactTest, ExitsOfAnObjectDestroyedWithItsBodyComeOnceOnly) {
     Scene s;
     Entity* a = s.Add("A", {0.0f, 0.0f}, Carrier::Dynamic, false);
