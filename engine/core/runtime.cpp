@@ -32,7 +32,9 @@ Runtime* Runtime::Current() {
 }
 
 void Runtime::SetTimeScale(float scale) {
-    time_.timeScale = scale < 0.0f ? 0.0f : scale;
+    // NaN would stop game time for good and infinity would spin the fixed steps forever.
+    if (!(scale >= 0.0f)) scale = 0.0f;
+    time_.timeScale = std::min(scale, kMaxTimeScale);
 }
 
 // ---------------------------------------------------------------------------------------------- frames

@@ -50,6 +50,7 @@ using ScreenBuilder = std::function<void(Runtime&)>;
 class Runtime {
 public:
     static constexpr float kFadeSeconds = 0.3f;
+    static constexpr float kMaxTimeScale = 100.0f;
 
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();

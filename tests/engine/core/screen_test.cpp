@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace engine;
@@ -77,6 +79,16 @@ TEST(TimeTest, FixedStepsFollowTheTimeScale) {
         EXPECT_EQ(c.steps, static_cast<int>(60 * scale)) << "scale " << scale;
         EXPECT_NEAR(rt.GetTime().time, scale, 1e-4);
         EXPECT_NEAR(rt.GetTime().unscaledTime, 1.0, 1e-4);
+    }
+}
+
+TEST(TimeTest, TimeScaleRefusesWhatWouldBreakTheClock) {
+    Runtime rt;
+    const float cases[][2] = {
+        {-1.0f, 0.0f}, {std::nanf(""), 0.0f}, {INFINITY, Runtime::kMaxTimeScale}, {2.0f, 2.0f}};
+    for (const auto& c : cases) {
+        rt.SetTimeScale(c[0]);
+        EXPECT_FLOAT_EQ(rt.TimeScale(), c[1]) << c[0];
     }
 }
 
