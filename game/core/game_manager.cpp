@@ -351,7 +351,8 @@ bool GameManager::GetRandomBoolForPercent(float randomPercent) {
 void GameManager::SaveGame() {
     SaveManager::GameSaveData data;
     data.waveIndex = waveManager ? waveManager->currentWaveIndex : 0;
-    data.coins = coinsmanager ? CoinsPref() : 0;
+    // The record notes the profile coins, which belong to CoinManagerGlobal, not to the battle coins.
+    data.coins = CoinManagerGlobal::Instance() ? CoinsPref() : 0;
     if (UnifiedCharacterHandler* player = playerCH.Get()) {
         const glm::vec3 p = player->GetEntity().Position();
         data.playerPosition = {p.x, p.y, p.z};
@@ -368,9 +369,9 @@ void GameManager::RestoreGame() {
     if (!record) return;
     if (WaveManager* waves = waveManager.Get()) waves->currentWaveIndex = record->waveIndex;
     // The record's coin balance is only a note of the moment of saving: writing it back would refund
-    // or destroy whatever was earned or spent since. The profile keeps its own balance; the labels
+    // or destroy whatever was earned or spent since. The profile keeps its own balance; its labels
     // still refresh.
-    if (CoinsManager* coins = coinsmanager.Get()) coins->OnmoneyValueChanged.Raise();
+    if (CoinManagerGlobal* global = CoinManagerGlobal::Instance()) global->OnCoinValueChanged.Raise();
     if (UnifiedCharacterHandler* player = playerCH.Get()) {
         player->GetEntity().SetPosition(
             {record->playerPosition.x, record->playerPosition.y, record->playerPosition.z});

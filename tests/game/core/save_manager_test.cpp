@@ -3,6 +3,7 @@
 #include "engine/store/json_record.h"
 #include "game/core/game_save_popup.h"
 #include "game/economy/coin_manager_global.h"
+#include "game/economy/coins_manager.h"
 #include "tests/game/battle_rig.h"
 
 namespace game {
@@ -110,6 +111,27 @@ TEST_F(RestoreTest, RestoringNeverCreatesOrDestroysProfileCoins) {
         EXPECT_EQ(waves->currentWaveIndex, 2);
         EXPECT_EQ(Prefs().GetInt("Coins", 0), coinsNow);
     }
+}
+
+// The saved run's coins are the profile coins: their owner is the one asked and told, whatever
+// happens to the battle coins.
+TEST_F(RestoreTest, TheSavedRunsCoinsBelongToTheProfileCoinManager) {
+    EnterBattle(0, 0, [&] {
+        Prefs().SetInt("Coins", 120);
+        SaveManager::SaveGame({2, 120, {}, {}});
+    });
+    int profileChanges = 0, battleChanges = 0;
+    CoinManagerGlobal::Instance()->OnCoinValueChanged.Subscribe([&] { ++profileChanges; });
+    gm->coinsmanager->OnmoneyValueChanged.Subscribe([&] { ++battleChanges; });
+    gm->RestoreGame();
+    EXPECT_EQ(profileChanges, 1) << "the profile coin labels refresh";
+    EXPECT_EQ(battleChanges, 0) << "the battle coins did not change";
+
+    gm->coinsmanager = engine::Ref<CoinsManager>{};
+    gm->SaveGame();
+    auto record = SaveManager::LoadGame();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->coins, 120) << "recorded without a battle coin manager too";
 }
 
 TEST_F(RestoreTest, AnInvalidSavedRunStartsTheBattleFromItsFirstWave) {
