@@ -27,13 +27,11 @@ std::filesystem::path StorePath(const RuntimeConfig& config) {
 }
 }  // namespace
 
-ProfileStore::ProfileStore(Runtime& runtime) : store_(KeyValueStore::Open(StorePath(runtime.Config()))) {}
-
-ProfileStore::~ProfileStore() {
-    store_->Flush();
+ProfileStore::ProfileStore(Runtime& runtime) : store_(KeyValueStore::Open(StorePath(runtime.Config()))) {
+    runtime.OnScreenLoaded.Subscribe([this](int) { store_->Flush(); });
 }
 
-void ProfileStore::OnBeforeScreenChange() {
+ProfileStore::~ProfileStore() {
     store_->Flush();
 }
 

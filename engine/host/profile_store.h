@@ -1,5 +1,6 @@
 // ProfileStore: the runtime module that owns the player's key-value store (profile.db in the data
-// folder) and commits it at screen changes, on losing focus and at exit.
+// folder) and commits it at screen changes (once the old screen's objects are gone and the new one is
+// built, so that what they wrote on their way out is in), on losing focus and at exit.
 #pragma once
 
 #include "engine/core/runtime.h"
@@ -19,7 +20,6 @@ public:
 
     KeyValueStore& Store() { return *store_; }
 
-    void OnBeforeScreenChange() override;
     void OnFocusChanged(bool focused) override;
     void OnShutdown() override;
 

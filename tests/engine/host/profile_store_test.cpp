@@ -8,6 +8,10 @@ namespace {
 
 using namespace engine;
 
+struct WritesOnDestroy : Component {
+    void OnDestroy() override { Prefs().SetInt("LeftScreen", 1); }
+};
+
 class ProfileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,7 +32,7 @@ protected:
 TEST_F(ProfileStoreTest, CommitsAtScreenChangeFocusLossAndExit) {
     {
         Runtime rt(RuntimeConfig{true, dir.string(), 1});
-        rt.AddScreen("a", nullptr);
+        rt.AddScreen("a", [](Runtime& r) { r.CreateEntity("leaver")->AddComponent<WritesOnDestroy>(); });
         rt.AddScreen("b", nullptr);
         rt.StartScreen(0);
         Prefs().SetInt("Coins", 5);
@@ -37,6 +41,7 @@ TEST_F(ProfileStoreTest, CommitsAtScreenChangeFocusLossAndExit) {
         rt.RunFrames(18);
         ASSERT_EQ(rt.CurrentScreen(), 1);
         EXPECT_EQ(Committed("Coins"), 5);
+        EXPECT_EQ(Committed("LeftScreen"), 1) << "what the old screen wrote on its way out is in";
 
         Prefs().SetInt("Coins", 6);
         rt.NotifyFocus(false);
