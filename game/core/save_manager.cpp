@@ -5,11 +5,30 @@
 #include "engine/store/json_record.h"
 #include "game/core/init.h"
 
+#include <string>
+#include <utility>
+
 namespace game {
+
+namespace {
+// The record's members in their declared order (a plain JSON object would sort them by name).
+std::string RecordText(const SaveManager::GameSaveData& data) {
+    nlohmann::ordered_json position;
+    position["x"] = data.playerPosition.x;
+    position["y"] = data.playerPosition.y;
+    position["z"] = data.playerPosition.z;
+    nlohmann::ordered_json record;
+    record["waveIndex"] = data.waveIndex;
+    record["coins"] = data.coins;
+    record["playerPosition"] = std::move(position);
+    record["cardStates"] = data.cardStates;
+    return record.dump();
+}
+}  // namespace
 
 void SaveManager::SaveGame(const GameSaveData& data) {
     auto& prefs = engine::Prefs();
-    prefs.SetString(SaveKey, engine::WriteRecord(data));
+    prefs.SetString(SaveKey, RecordText(data));
     prefs.Flush();
     Init::SetGameSaved(Init::CurrentLevelSelected());
 }

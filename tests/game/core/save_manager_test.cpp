@@ -24,8 +24,9 @@ TEST_F(SaveManagerTest, RecordRoundTripAndClear) {
     EXPECT_TRUE(SaveManager::HasSavedGame());
     EXPECT_EQ(Init::GameSaved(), 3);
     EXPECT_EQ(SaveManager::LoadGame(), saved);
+    // The members in the record's order.
     EXPECT_EQ(Prefs().GetString("GameSave"),
-              R"({"cardStates":[],"coins":250,"playerPosition":{"x":1.5,"y":-2.0,"z":0.0},"waveIndex":4})");
+              R"({"waveIndex":4,"coins":250,"playerPosition":{"x":1.5,"y":-2.0,"z":0.0},"cardStates":[]})");
 
     SaveManager::ClearSavedGame();
     EXPECT_FALSE(SaveManager::HasSavedGame());
