@@ -68,6 +68,10 @@ void BattleHud::LeaveForHome() {
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->gameOver || gm->IsRevivePending()) return;
     gm->SaveGame();
+    // The battle goes on behind the fade home: a last kill landing there must not pay a win, nor a
+    // late death a fail, for a run the player has just saved to continue later.
+    gm->gameOver = true;
+    gm->StopAllRoutines();
     gm->HomeScreen();
 }
 

@@ -1,0 +1,33 @@
+// The battle screen's HOME button: the run is saved, and nothing that lands during the fade home
+// ends the battle behind the player's back.
+#include "game/core/save_manager.h"
+#include "game/shell/views.h"
+#include "tests/game/battle_rig.h"
+
+namespace game {
+namespace {
+
+using testing::BattleTest;
+
+TEST_F(BattleTest, LeavingForHomeSavesTheRunAndALateWinPaysNothing) {
+    EnterBattle();
+    BeginWave();
+    Kill(1);
+    const int coinsBefore = Prefs().GetInt("Coins", 0);
+    engine::Entity* home = runtime->FindEntity("Home");
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->GetComponent<ButtonView>()->Press());
+
+    // The last enemies fall while the screen fades out.
+    waves->currentWaveIndex = waves->GetTotalWaves();
+    gm->OnWin();
+    player->Die();
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+
+    EXPECT_EQ(Prefs().GetInt("Coins", 0), coinsBefore);
+    EXPECT_TRUE(SaveManager::HasSavedGame()) << "the run waits to be continued";
+    EXPECT_EQ(Prefs().GetInt("LevelUnlocked", 0), 0);
+}
+
+}  // namespace
+}  // namespace game
