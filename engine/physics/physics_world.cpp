@@ -401,11 +401,9 @@ void PhysicsWorld::Bind(Collider& c) {
     c.queryPending_ = true;
 }
 
-void PhysicsWorld::Unbind(Collider& c) {
-    if (!c.fixture_) return;
+void PhysicsWorld::DetachFixture(Collider& c) {
     b2Fixture* fixture = c.fixture_;
     c.fixture_ = nullptr;
-    c.queryPending_ = false;
     if (c.rigidBody_) {
         std::erase(c.rigidBody_->colliders_, &c);
         c.rigidBody_->body_->DestroyFixture(fixture);
@@ -414,6 +412,12 @@ void PhysicsWorld::Unbind(Collider& c) {
         world_->DestroyBody(c.implicitBody_);
         c.implicitBody_ = nullptr;
     }
+}
+
+void PhysicsWorld::Unbind(Collider& c) {
+    if (!c.fixture_) return;
+    c.queryPending_ = false;
+    DetachFixture(c);
     // Out of the world first, so that exit callbacks querying it no longer find the collider.
     contacts_.EndPairsOf(c);
 }
@@ -422,16 +426,7 @@ void PhysicsWorld::Rebind(Collider& c) {
     if (!c.fixture_) return;
     if (FindCarrier(c) == c.rigidBody_) return;
     // Moving between bodies keeps the pairs: the next step tells whether they still touch.
-    b2Fixture* fixture = c.fixture_;
-    c.fixture_ = nullptr;
-    if (c.rigidBody_) {
-        std::erase(c.rigidBody_->colliders_, &c);
-        c.rigidBody_->body_->DestroyFixture(fixture);
-        c.rigidBody_ = nullptr;
-    } else {
-        world_->DestroyBody(c.implicitBody_);
-        c.implicitBody_ = nullptr;
-    }
+    DetachFixture(c);
     Bind(c);
     if (!c.fixture_) contacts_.EndPairsOf(c);
 }

@@ -111,6 +111,7 @@ private:
     // Colliders in the world.
     void Bind(Collider& collider);           // creates the fixture on its carrier
     void Unbind(Collider& collider);         // removes it (overlaps end first)
+    void DetachFixture(Collider& collider);  // takes its fixture (and implicit body) out of the world
     void Rebind(Collider& collider);         // the carrier may have changed
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;
