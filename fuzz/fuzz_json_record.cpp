@@ -7,25 +7,12 @@
 
 #include "engine/core/log.h"
 #include "engine/store/json_record.h"
+#include "tests/engine/store/saved_run_record.h"
 
 namespace {
 
-struct Position {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-    bool operator==(const Position&) const = default;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Position, x, y, z)
-
-struct SavedRun {
-    int waveIndex = 0;
-    int coins = 0;
-    Position playerPosition;
-    std::vector<int> cardStates;
-    bool operator==(const SavedRun&) const = default;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SavedRun, waveIndex, coins, playerPosition, cardStates)
+using engine::testing::Position;
+using engine::testing::SavedRun;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Window tests need a display: ctest runs them under xvfb-run; elsewhere they skip.
 #include "engine/platform/window.h"
+#include "tests/engine/platform/require_display.h"
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -21,13 +22,6 @@
 namespace {
 
 using namespace engine;
-
-// Under xvfb-run the display is promised (COG_REQUIRE_DISPLAY is set), so missing it is a failure.
-#define REQUIRE_DISPLAY()                                                              \
-    if (!DisplayAvailable()) {                                                         \
-        if (std::getenv("COG_REQUIRE_DISPLAY")) FAIL() << "no display under xvfb-run"; \
-        GTEST_SKIP() << "no display; ctest runs this under xvfb-run";                  \
-    }
 
 std::uint32_t Rgb(Color c) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };

@@ -1,4 +1,5 @@
 #include "engine/store/json_record.h"
+#include "tests/engine/store/saved_run_record.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,8 @@ using engine::LogLevel;
 using engine::ReadRecord;
 using engine::WriteRecord;
 
-struct Position {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-    bool operator==(const Position&) const = default;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Position, x, y, z)
-
-// Shaped like the saved run.
-struct SavedRun {
-    int waveIndex = 0;
-    int coins = 0;
-    Position playerPosition;
-    std::vector<int> cardStates;
-    bool operator==(const SavedRun&) const = default;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(SavedRun, waveIndex, coins, playerPosition, cardStates)
+using engine::testing::Position;
+using engine::testing::SavedRun;
 
 TEST(JsonRecordTest, WrittenRecordsReadBackEqual) {
     const SavedRun run{4, 1250, {-1.5f, 2.25f, 0.1f}, {3, -7}};

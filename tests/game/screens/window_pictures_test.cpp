@@ -3,6 +3,7 @@
 #include "engine/platform/window.h"
 #include "game/core/init.h"
 #include "game/screens/screens.h"
+#include "tests/engine/platform/require_display.h"
 #include "tests/game/game_test_support.h"
 
 #include <SDL_image.h>
@@ -14,12 +15,6 @@ namespace game {
 namespace {
 
 using testing::GameTest;
-
-#define REQUIRE_DISPLAY()                                                              \
-    if (!engine::DisplayAvailable()) {                                                 \
-        if (std::getenv("COG_REQUIRE_DISPLAY")) FAIL() << "no display under xvfb-run"; \
-        GTEST_SKIP() << "no display; ctest runs this under xvfb-run";                  \
-    }
 
 class WindowPictures : public GameTest {
 protected:
