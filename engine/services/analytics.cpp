@@ -42,8 +42,10 @@ void JsonLinesAnalytics::Event(std::string_view name, const EventParams& params)
     }
     nlohmann::json line = {
         {"time", clock_.NowUtc().ToIsoString()}, {"name", name}, {"params", nlohmann::json::object()}};
-    for (const auto& [key, value] : params) {
-        std::visit([&](const auto& v) { line["params"][key] = v; }, value);
+    for (const auto& entry : params) {
+        // A plain pair rather than a structured binding: clang 14 cannot capture bindings in a lambda.
+        nlohmann::json& slot = line["params"][entry.first];
+        std::visit([&slot](const auto& v) { slot = v; }, entry.second);
     }
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {

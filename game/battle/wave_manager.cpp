@@ -219,7 +219,7 @@ engine::Routine WaveManager::SpawnEnemies() {
         const CharacterType type = entry.enemyType;
         ++enemiesAppeared;
         if (standInCombat) {
-            CallLater(fmt::format("StandInKill{}", enemiesAppeared), standInKillSeconds, [this] {
+            CallLater(fmt::format("StandInKill{}", enemiesAppeared), standInKillSeconds, [] {
                 if (GameManager* gm = GameManager::Instance()) gm->OnZombiesDied.Raise(nullptr);
             });
         }
@@ -263,7 +263,7 @@ void WaveManager::ContinueWave() {
     ++currentSubwaveIndex;
     const Wave* wave = GetCurrentWave();
     if (wave && currentSubwaveIndex < wave->NumberOfSubwaves()) {
-        CallLater("NextSubwave", kNextSubwaveDelaySeconds, [this] {
+        CallLater("NextSubwave", kNextSubwaveDelaySeconds, [] {
             if (GameManager* g = GameManager::Instance()) g->OnWaveStart();
         });
     } else {
