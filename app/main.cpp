@@ -1,6 +1,7 @@
 // cogstorm: opens the profile, loads the game's content, builds the start-up screen and runs the game
 // in a window, or headless with fixed 1/60 s frames.
 #include "app_options.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -43,8 +44,9 @@ void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& o
         "  profile %s: next level %d (%d unlocked), %d coins, %d diamonds\n",
         frames, runtime.GetTime().time, static_cast<unsigned long long>(options.seed),
         runtime.CurrentScreen(), runtime.ScreenName(runtime.CurrentScreen()).c_str(),
-        runtime.Entities().size(), prefs.Path().string().c_str(), prefs.GetInt("currentLevelSelected", 0) + 1,
-        prefs.GetInt("LevelUnlocked", 0) + 1, prefs.GetInt("Coins", 0), prefs.GetInt("Diamonds", 0));
+        runtime.Entities().size(), prefs.Path().string().c_str(),
+        prefs.GetInt(game::keys::CurrentLevelSelected, 0) + 1, prefs.GetInt(game::keys::LevelUnlocked, 0) + 1,
+        prefs.GetInt(game::keys::Coins, 0), prefs.GetInt(game::keys::Diamonds, 0));
 }
 
 int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options) {

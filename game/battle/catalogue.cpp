@@ -1,4 +1,5 @@
 #include "game/battle/catalogue.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/core/log.h"
 #include "engine/host/profile_store.h"
@@ -37,19 +38,19 @@ SpriteName WeaponData::SpriteAt(const std::vector<SpriteName>& sprites, int lvl)
 }
 
 bool WeaponsDataAll::IsWeaponUnlocked(WeaponType type) {
-    return IsMarked(Key("WeaponUnlocked_", kWeaponTypeNames.Name(type)));
+    return IsMarked(Key(keys::WeaponUnlocked, kWeaponTypeNames.Name(type)));
 }
 void WeaponsDataAll::UnlockWeapon(WeaponType type) {
-    Mark(Key("WeaponUnlocked_", kWeaponTypeNames.Name(type)));
+    Mark(Key(keys::WeaponUnlocked, kWeaponTypeNames.Name(type)));
 }
 void WeaponsDataAll::AddToDeck(WeaponType type) {
-    Mark(Key("WeaponDeck_", kWeaponTypeNames.Name(type)));
+    Mark(Key(keys::WeaponDeck, kWeaponTypeNames.Name(type)));
 }
 void WeaponsDataAll::RemoveFromDeck(WeaponType type) {
-    Unmark(Key("WeaponDeck_", kWeaponTypeNames.Name(type)));
+    Unmark(Key(keys::WeaponDeck, kWeaponTypeNames.Name(type)));
 }
 bool WeaponsDataAll::IsAddedToDeck(WeaponType type) {
-    return IsMarked(Key("WeaponDeck_", kWeaponTypeNames.Name(type)));
+    return IsMarked(Key(keys::WeaponDeck, kWeaponTypeNames.Name(type)));
 }
 
 const WeaponData* WeaponsDataAll::GetWeaponData(WeaponType type) const {
@@ -71,19 +72,19 @@ void WeaponsDataAll::InitializeFirst() const {
 }
 
 bool PerksDataAll::IsPerkUnlocked(PerkType type) {
-    return IsMarked(Key("PerkUnlocked_", kPerkTypeNames.Name(type)));
+    return IsMarked(Key(keys::PerkUnlocked, kPerkTypeNames.Name(type)));
 }
 void PerksDataAll::UnlockPerk(PerkType type) {
-    Mark(Key("PerkUnlocked_", kPerkTypeNames.Name(type)));
+    Mark(Key(keys::PerkUnlocked, kPerkTypeNames.Name(type)));
 }
 void PerksDataAll::AddToDeck(PerkType type) {
-    Mark(Key("PerkDeck_", kPerkTypeNames.Name(type)));
+    Mark(Key(keys::PerkDeck, kPerkTypeNames.Name(type)));
 }
 void PerksDataAll::RemoveFromDeck(PerkType type) {
-    Unmark(Key("PerkDeck_", kPerkTypeNames.Name(type)));
+    Unmark(Key(keys::PerkDeck, kPerkTypeNames.Name(type)));
 }
 bool PerksDataAll::IsAddedToDeck(PerkType type) {
-    return IsMarked(Key("PerkDeck_", kPerkTypeNames.Name(type)));
+    return IsMarked(Key(keys::PerkDeck, kPerkTypeNames.Name(type)));
 }
 
 const PerkData* PerksDataAll::GetPerkData(PerkType type) const {

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/wave_data.h"
+#include "game/core/profile_keys.h"
 #include "game/core/singleton.h"
 #include "game/shell/views.h"
 
@@ -19,7 +20,7 @@ namespace game {
 // can be played through on screen; tests drive the kills themselves through GameManager::OnZombiesDied.
 class WaveManager : public engine::Component {
 public:
-    static constexpr const char* WaveIndexKey = "CurrentWaveIndex";
+    static constexpr std::string_view WaveIndexKey = keys::CurrentWaveIndex;
 
     std::vector<Wave> waves;  // this battle's own copy of the level's wave list
     float subwaveDelay = 2.0f;

@@ -1,4 +1,5 @@
 #include "game/core/canvas_data.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/host/profile_store.h"
 
@@ -6,8 +7,8 @@ namespace game {
 
 void CanvasData::CheckOnBoarding() {
     auto& prefs = engine::Prefs();
-    if (prefs.GetInt("OnBoardingShowed", 0) != 0) return;
-    prefs.SetInt("OnBoardingShowed", 1);
+    if (prefs.GetInt(keys::OnBoardingShowed, 0) != 0) return;
+    prefs.SetInt(keys::OnBoardingShowed, 1);
     // Hidden again at the next drag start once dragging lands.
     if (engine::Entity* ui = OboardingUI.Get()) ui->SetActive(true);
 }

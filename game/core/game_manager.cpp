@@ -1,4 +1,5 @@
 #include "game/core/game_manager.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -94,7 +95,7 @@ void GameManager::StartBattle() {
 }
 
 void GameManager::ApplyBattleSpeed() {
-    const bool spedUp = engine::Prefs().GetInt("SpeedUpToggle", 1) == 1;
+    const bool spedUp = engine::Prefs().GetInt(keys::SpeedUpToggle, 1) == 1;
     GetRuntime().SetTimeScale(spedUp ? kSpedUpTimeScale : 1.0f);
 }
 
@@ -213,7 +214,7 @@ engine::Routine GameManager::FailRoutine(int coins, int xp) {
         init->PlayExp = true;
     }
     Init::SetFailedOnce(1);
-    engine::Prefs().SetInt("LevelFailedPref", 1);
+    engine::Prefs().SetInt(keys::LevelFailedPref, 1);
     PlaySound(SoundType::LoseSound);
     if (ProgressionTracker* tracker = ProgressionTracker::Instance()) tracker->Lose();
     SaveManager::ClearSavedGame();
@@ -285,10 +286,10 @@ void GameManager::SetCoinsPref(int value) {
     CoinManagerGlobal::SetCoins(value);
 }
 int GameManager::Diamond() {
-    return engine::Prefs().GetInt("Diamonds", 0);
+    return engine::Prefs().GetInt(keys::Diamonds, 0);
 }
 void GameManager::SetDiamond(int value) {
-    engine::Prefs().SetInt("Diamonds", value);
+    engine::Prefs().SetInt(keys::Diamonds, value);
 }
 
 void GameManager::HomeScreen(CharacterHandler* /*character*/) {

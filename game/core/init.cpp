@@ -1,4 +1,5 @@
 #include "game/core/init.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -23,10 +24,10 @@ engine::KeyValueStore& Prefs() {
 // ------------------------------------------------------------------------------------------ profile
 
 int Init::CurrentLevelSelected() {
-    return Prefs().GetInt("currentLevelSelected", 0);
+    return Prefs().GetInt(keys::CurrentLevelSelected, 0);
 }
 void Init::SetCurrentLevelSelected(int amount) {
-    Prefs().SetInt("currentLevelSelected", amount);
+    Prefs().SetInt(keys::CurrentLevelSelected, amount);
 }
 int Init::CurrentMapId() {
     return Prefs().GetInt("currentMapId", 0);
@@ -35,28 +36,28 @@ void Init::SetCurrentMapId(int value) {
     Prefs().SetInt("currentMapId", value);
 }
 int Init::LevelUnlocked() {
-    return Prefs().GetInt("LevelUnlocked", 0);
+    return Prefs().GetInt(keys::LevelUnlocked, 0);
 }
 void Init::SetLevelUnlocked(int value) {
-    Prefs().SetInt("LevelUnlocked", value);
+    Prefs().SetInt(keys::LevelUnlocked, value);
 }
 int Init::FailedOnce() {
-    return Prefs().GetInt("FailedOnce", 0);
+    return Prefs().GetInt(keys::FailedOnce, 0);
 }
 void Init::SetFailedOnce(int value) {
-    Prefs().SetInt("FailedOnce", value);
+    Prefs().SetInt(keys::FailedOnce, value);
 }
 int Init::GameSaved() {
-    return Prefs().GetInt("GameSaved", -1);
+    return Prefs().GetInt(keys::GameSaved, -1);
 }
 void Init::SetGameSaved(int value) {
-    Prefs().SetInt("GameSaved", value);
+    Prefs().SetInt(keys::GameSaved, value);
 }
 bool Init::WasGameSaved() {
-    return Prefs().GetInt("WasGameSaved", 0) == 1;
+    return Prefs().GetInt(keys::WasGameSaved, 0) == 1;
 }
 void Init::SetWasGameSaved(bool value) {
-    Prefs().SetInt("WasGameSaved", value ? 1 : 0);
+    Prefs().SetInt(keys::WasGameSaved, value ? 1 : 0);
 }
 
 void Init::ResetGameSave() {
@@ -100,7 +101,7 @@ void Init::OnStart() {
     const int levelCount = map ? static_cast<int>(map->waveDatas.size()) : 0;
     maxLevel = std::max(GetRuntime().ScreenCount() - 1, levelCount - 1);
     GameServices::Current().Analytics().Initialize();
-    if (Prefs().GetInt("NewPlayer", 0) != 0) {
+    if (Prefs().GetInt(keys::NewPlayer, 0) != 0) {
         LoadHomeScreen();
     } else {
         GetRuntime().LoadScreen(sceneMargin, fadeColor, engine::Runtime::kFadeSeconds);
@@ -116,9 +117,9 @@ void Init::OnStart() {
 }
 
 void Init::InitializeNewPlayer() {
-    if (Prefs().GetInt("NewPlayer", 0) != 0) return;
+    if (Prefs().GetInt(keys::NewPlayer, 0) != 0) return;
     // Written first, so that the seeding runs once even if anything below goes wrong.
-    Prefs().SetInt("NewPlayer", 1);
+    Prefs().SetInt(keys::NewPlayer, 1);
     if (weaponsDataAll) weaponsDataAll->InitializeFirst();
     if (perksDataAll) perksDataAll->InitializeFirst();
     AddDefaultItemsToDeck();

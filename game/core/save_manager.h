@@ -1,6 +1,8 @@
 // SaveManager: the saved run, one JSON record under "GameSave" with which a battle continues from its wave.
 #pragma once
 
+#include "game/core/profile_keys.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -10,7 +12,7 @@
 namespace game {
 
 struct SaveManager {
-    static constexpr std::string_view SaveKey = "GameSave";
+    static constexpr std::string_view SaveKey = keys::GameSave;
 
     struct Vector3 {
         float x = 0.0f, y = 0.0f, z = 0.0f;

@@ -1,4 +1,5 @@
 #include "game/economy/coin_manager_global.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/host/profile_store.h"
 #include "game/economy/number_format.h"
@@ -6,10 +7,10 @@
 namespace game {
 
 int CoinManagerGlobal::Coins() {
-    return engine::Prefs().GetInt("Coins", 0);
+    return engine::Prefs().GetInt(keys::Coins, 0);
 }
 void CoinManagerGlobal::SetCoins(int value) {
-    engine::Prefs().SetInt("Coins", value);
+    engine::Prefs().SetInt(keys::Coins, value);
 }
 
 void CoinManagerGlobal::OnCreate() {
@@ -21,10 +22,11 @@ void CoinManagerGlobal::AddCoins(int value, bool noInvoke) {
     if (!noInvoke) OnCoinValueChanged.Raise();
 }
 
-void CoinManagerGlobal::RemoveCoins(int value) {
-    if (Coins() < value) return;
+bool CoinManagerGlobal::RemoveCoins(int value) {
+    if (Coins() < value) return false;
     SetCoins(Coins() - value);
     OnCoinValueChanged.Raise();
+    return true;
 }
 
 void CoinManagerGlobal::UpdateCoinText() {

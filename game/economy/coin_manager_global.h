@@ -16,8 +16,9 @@ public:
     static int Coins();
     static void SetCoins(int value);
     void AddCoins(int value, bool noInvoke = false);
-    // Refused without a word when the balance is short: callers check affordability first.
-    void RemoveCoins(int value);
+    // Refused when the balance is short: false, and nothing changes. Every caller that buys with it
+    // checks the result, so nothing is handed out unpaid.
+    [[nodiscard]] bool RemoveCoins(int value);
 
     void OnCreate() override;
 

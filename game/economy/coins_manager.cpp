@@ -25,11 +25,12 @@ void CoinsManager::AddCoins(float value, bool noinvoke) {
     if (!noinvoke) OnmoneyValueChanged.Raise();
 }
 
-void CoinsManager::RemoveCoins(float value) {
-    if (coins < value) return;
+bool CoinsManager::RemoveCoins(float value) {
+    if (coins < value) return false;
     coins -= value;
     MissionTypes::Invoke(MissionTypesEnum::SpendCoins, static_cast<int>(std::trunc(value)));
     OnmoneyValueChanged.Raise();
+    return true;
 }
 
 void CoinsManager::UpdateCoinsText() {

@@ -17,7 +17,8 @@ public:
     // Once, when the battle starts: the battle's default coins.
     void initialize();
     void AddCoins(float value, bool noinvoke = false);
-    void RemoveCoins(float value);
+    // Refused when the balance is short: false, and nothing changes.
+    [[nodiscard]] bool RemoveCoins(float value);
 
 private:
     void UpdateCoinsText();

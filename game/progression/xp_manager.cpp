@@ -1,4 +1,5 @@
 #include "game/progression/xp_manager.h"
+#include "game/core/profile_keys.h"
 
 #include "engine/core/log.h"
 #include "engine/host/profile_store.h"
@@ -10,17 +11,17 @@
 namespace game {
 
 int XPManager::CurrentXP() {
-    return engine::Prefs().GetInt("CurrentXP", 0);
+    return engine::Prefs().GetInt(keys::CurrentXP, 0);
 }
 int XPManager::CurrentLevel() {
-    return engine::Prefs().GetInt("PlayerLevel", 0);
+    return engine::Prefs().GetInt(keys::PlayerLevel, 0);
 }
 
 void XPManager::AddXP(int value) {
     engine::Log::Info("XP added ");
     // The total only grows; saturate rather than wrap on absurd totals.
     const std::int64_t total = static_cast<std::int64_t>(CurrentXP()) + value;
-    engine::Prefs().SetInt("CurrentXP",
+    engine::Prefs().SetInt(keys::CurrentXP,
                            static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
     OnXPChanged.Raise();
     CheckLevelUp();
@@ -44,7 +45,7 @@ void XPManager::CheckLevelUp() {
     constexpr int kLevelCap = 100000;
     while (level < kLevelCap && xp >= XPRequirementForLevel(level)) ++level;
     if (level == stored) return;
-    engine::Prefs().SetInt("PlayerLevel", level);
+    engine::Prefs().SetInt(keys::PlayerLevel, level);
     OnLevelChanged.Raise();
     engine::Log::Info("MarkignLevelUPDOne");
     if (Init* init = Init::instance()) init->LevelUpDone = true;
