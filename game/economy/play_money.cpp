@@ -59,8 +59,25 @@ void PlayMoney::Playmoney(glm::vec3 position, bool isworldpos) {
         .OnComplete([coin, self] {
             if (!coin) return;
             coin->SetActive(false);
-            if (PlayMoney* owner = self.Get()) owner->MoneySpritesQueue.push_back(coin);
+            PlayMoney* owner = self.Get();
+            if (!owner) return;
+            owner->MoneySpritesQueue.push_back(coin);
+            owner->PunchTarget();
         });
+}
+
+}  // namespace game
+
+namespace game {
+
+void PlayMoney::PunchTarget() {
+    engine::Entity* goal = target.Get();
+    if (!goal) return;
+    auto& tweens = GetRuntime().Get<engine::Tweens>();
+    // Coins landing in a row punch once each, from the counter's rest size.
+    tweens.KillTweensOf(goal, true);
+    tweens.PunchScale(goal, glm::vec3(kLandingPunch, kLandingPunch, 0.0f), kLandingPunchSeconds)
+        .SetTarget(goal);
 }
 
 }  // namespace game

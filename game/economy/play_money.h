@@ -24,6 +24,8 @@ public:
 class PlayMoney : public engine::Component {
 public:
     static constexpr float kFlightSeconds = 0.5f;  // times the time scale at launch
+    static constexpr float kLandingPunch = 0.15f;  // the counter's scale swing when a coin lands
+    static constexpr float kLandingPunchSeconds = 0.2f;
 
     engine::Ref<engine::Entity> target;  // the counter the coins fly to
     engine::Ref<engine::Camera> maincamera;
@@ -37,6 +39,9 @@ public:
     // One idle coin flies from `position` (a world point when `isworldpos`, else a screen point);
     // with every coin in the air nothing happens, and nothing waits for a coin to come back.
     void Playmoney(glm::vec3 position, bool isworldpos);
+
+private:
+    void PunchTarget();
 };
 
 }  // namespace game

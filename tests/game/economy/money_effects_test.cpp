@@ -2,6 +2,7 @@
 // the coin grant that lands a second after its animation.
 #include "engine/anim/animator.h"
 #include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "game/economy/bonus.h"
@@ -142,6 +143,9 @@ TEST_F(MoneyEffects, CoinsFlyToTheCounterWithACircularEaseAndComeBackToTheQueue)
     EXPECT_FALSE(sprites[0]->ActiveSelf());
     EXPECT_FALSE(sprites[1]->ActiveSelf());
     EXPECT_EQ(fly->MoneySpritesQueue.size(), 2u) << "only the two that flew came back";
+    EXPECT_TRUE(runtime->Get<engine::Tweens>().IsTweening(counter)) << "the counter punches as they land";
+    RunSeconds(0.3f);
+    EXPECT_FLOAT_EQ(counter->LocalScale().x, 1.0f) << "and settles back";
     fly->Playmoney({500, 500, 0}, false);
     EXPECT_EQ(fly->MoneySpritesQueue.size(), 1u);
 }
