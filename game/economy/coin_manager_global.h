@@ -13,14 +13,16 @@ public:
     engine::Ref<TextView> coinsText;
     engine::Event<> OnCoinValueChanged;
 
+    // No cached copy: every reader sees what the last writer stored.
     static int Coins();
     static void SetCoins(int value);
+    // A credit stops at the ends of the 32-bit range rather than wrapping to the opposite sign.
     void AddCoins(int value, bool noInvoke = false);
     // Refused when the balance is short: false, and nothing changes. Every caller that buys with it
     // checks the result, so nothing is handed out unpaid.
     [[nodiscard]] bool RemoveCoins(int value);
 
-    void OnCreate() override;
+    void OnStart() override;
 
 private:
     void UpdateCoinText();

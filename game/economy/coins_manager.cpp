@@ -2,10 +2,9 @@
 
 #include "game/content/game_content.h"
 #include "game/core/game_manager.h"
+#include "game/economy/balance_math.h"
 #include "game/economy/number_format.h"
 #include "game/retention/mission_types.h"
-
-#include <cmath>
 
 namespace game {
 
@@ -21,14 +20,14 @@ void CoinsManager::initialize() {
 
 void CoinsManager::AddCoins(float value, bool noinvoke) {
     coins += value;
-    MissionTypes::Invoke(MissionTypesEnum::CollectCoins, static_cast<int>(std::trunc(value)));
+    MissionTypes::Invoke(MissionTypesEnum::CollectCoins, TruncatedCount(value));
     if (!noinvoke) OnmoneyValueChanged.Raise();
 }
 
 bool CoinsManager::RemoveCoins(float value) {
     if (coins < value) return false;
     coins -= value;
-    MissionTypes::Invoke(MissionTypesEnum::SpendCoins, static_cast<int>(std::trunc(value)));
+    MissionTypes::Invoke(MissionTypesEnum::SpendCoins, TruncatedCount(value));
     OnmoneyValueChanged.Raise();
     return true;
 }

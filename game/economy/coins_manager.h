@@ -16,8 +16,10 @@ public:
 
     // Once, when the battle starts: the battle's default coins.
     void initialize();
+    // Missions count whole coins: the amount truncated towards zero, reported even when `noinvoke`
+    // keeps the label quiet.
     void AddCoins(float value, bool noinvoke = false);
-    // Refused when the balance is short: false, and nothing changes.
+    // Refused when the balance is short: false, and nothing changes (missions included).
     [[nodiscard]] bool RemoveCoins(float value);
 
 private:

@@ -1,5 +1,5 @@
-// BattleHud: the battle screen's top bar (wave, battle coins, profile coins) and its two buttons: start
-// the next wave, and leave for home keeping the run to continue later.
+// BattleHud: the battle screen's top bar (the wave; the battle coins label belongs to CoinsManager)
+// and its two buttons: start the next wave, and leave for home keeping the run to continue later.
 #pragma once
 
 #include "engine/core/component.h"

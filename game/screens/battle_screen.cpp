@@ -98,9 +98,9 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     auto* canvasData = canvas->AddComponent<CanvasData>();
     auto* hud = canvas->AddComponent<BattleHud>();
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 200}, Look::Bar);
-    hud->waveText = AddText(top, "Wave", {40, 40, 460, 120}, "", Look::Title);
-    AddText(top, "BattleCoinsLabel", {500, 20, 300, 60}, "battle coins", Look::Plain);
-    hud->battleCoinsText = AddText(top, "BattleCoins", {500, 80, 300, 100}, "0", Look::Title);
+    hud->waveText = AddText(top, "Wave", {24, 40, 306, 120}, "", Look::Title);
+    // Centred on the bar: the balance every purchase of the battle is checked against.
+    hud->battleCoinsText = AddBalance(top, "BattleCoins", {354, 44, 372, 112}, "icon/coin");
     // Room for the board and the battlefield, which come with the next parts of the battle.
     hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 240, 1000, 700}, Look::Card),
                              "BattlefieldLabel", {0, 300, 1000, 100}, "", Look::Title);

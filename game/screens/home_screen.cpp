@@ -1,6 +1,8 @@
 #include "game/screens/screens.h"
 
 #include "game/core/game_save_popup.h"
+#include "game/economy/coin_manager_global_displayer.h"
+#include "game/economy/diamond_manager.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 
@@ -11,8 +13,14 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     auto* home = canvas->AddComponent<HomeScreenManager>();
 
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 160}, Look::Bar);
-    AddText(top, "CoinsLabel", {40, 40, 200, 80}, "Coins", Look::Plain);
-    home->coinsText = AddText(top, "Coins", {240, 40, 300, 80}, "0", Look::Title);
+    TextView* coins = AddBalance(top, "Coins", {30, 24, 440, 112}, "icon/coin");
+    coins->GetEntity().AddComponent<CoinManagerGlobalDisplayer>();
+    home->coinsText = coins;
+    TextView* diamonds = AddBalance(top, "Diamonds", {610, 24, 440, 112}, "icon/diamond");
+    if (diamondManager* gems = diamondManager::Instance()) {
+        gems->coinsText = diamonds;
+        gems->UpdateDiamondText();
+    }
 
     AddText(canvas, "Title", {90, 260, 900, 200}, "COGSTORM", Look::Big);
     engine::Entity* level = AddPanel(canvas, "LevelCard", {140, 560, 800, 520});

@@ -2,6 +2,7 @@
 
 #include "game/core/init.h"
 #include "game/economy/coin_manager_global.h"
+#include "game/economy/diamond_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/progression_tracker.h"
 #include "game/progression/deck_manager.h"
@@ -27,6 +28,7 @@ void BuildStartupScreen(engine::Runtime& runtime) {
     auto* deck = root->AddComponent<DeckManager>();
     root->AddComponent<AdsManager>();
     root->AddComponent<CoinManagerGlobal>();
+    root->AddComponent<diamondManager>();
     root->AddComponent<XPManager>();
     root->AddComponent<AudioManager>();
     auto* init = root->AddComponent<Init>(kOverflowLevelToMapId);

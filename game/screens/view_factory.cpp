@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/palette.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
@@ -103,6 +104,12 @@ void Style(engine::UiText& text, Look look) {
             text.bold = true;
             text.color = P::Cream;
             break;
+        case Look::Balance:
+            text.fontSize = 64;
+            text.bold = true;
+            text.color = P::Cream;
+            text.hAlign = engine::HAlign::Left;
+            break;
         default:
             text.fontSize = 44;
             text.color = P::Mist;
@@ -156,6 +163,25 @@ ButtonView* AddButton(engine::Entity* parent, const std::string& name, Box box, 
     Style(*text, look);
     e->AddComponent<ButtonBinding>(view, button);
     return view;
+}
+
+engine::Entity* AddIcon(engine::Entity* parent, const std::string& name, Box box, const std::string& sprite) {
+    engine::Entity* e = MakeChild(parent, name, box);
+    auto* image =
+        e->AddComponent<engine::UiImage>(parent->GetRuntime().Get<engine::SpriteLibrary>().Get(sprite));
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return e;
+}
+
+TextView* AddBalance(engine::Entity* parent, const std::string& name, Box box,
+                     const std::string& iconSprite) {
+    constexpr float kInset = 14.0f;  // layout pixels between the plate's edge and the icon
+    const float icon = box.h - 2 * kInset;
+    engine::Entity* plate = AddPanel(parent, name + "Plate", box, Look::Panel);
+    AddIcon(plate, name + "Icon", {kInset, kInset, icon, icon}, iconSprite);
+    const float textX = 2 * kInset + icon + 10.0f;
+    return AddText(plate, name, {textX, 0, box.w - textX - kInset, box.h}, "0", Look::Balance);
 }
 
 Modal AddModal(engine::Entity* canvas, const std::string& name, Box card) {

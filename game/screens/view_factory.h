@@ -15,7 +15,7 @@ struct Box {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
-enum class Look { Plain, Title, Big, Panel, Card, Bar, Primary, Secondary, Reward, Dim };
+enum class Look { Plain, Title, Big, Panel, Card, Bar, Primary, Secondary, Reward, Dim, Balance };
 
 // A root canvas over the whole screen, on the screen's background colour.
 engine::Entity* AddCanvas(engine::Runtime& runtime, const std::string& name);
@@ -24,6 +24,12 @@ TextView* AddText(engine::Entity* parent, const std::string& name, Box box, std:
                   Look look = Look::Plain);
 ButtonView* AddButton(engine::Entity* parent, const std::string& name, Box box, std::string label,
                       Look look = Look::Primary);
+
+// A painted sprite ("icon/coin", "icon/diamond"...) fitted into the box, keeping its shape.
+engine::Entity* AddIcon(engine::Entity* parent, const std::string& name, Box box, const std::string& sprite);
+// A balance: a rounded plate with the currency's icon at its left and the amount beside it. The
+// returned view is the amount.
+TextView* AddBalance(engine::Entity* parent, const std::string& name, Box box, const std::string& iconSprite);
 
 // A popup: a full-screen dim that takes the touches behind it, and the card on it. Hidden at first.
 struct Modal {
