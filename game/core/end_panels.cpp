@@ -4,6 +4,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
 #include "game/core/numbers.h"
+#include "game/economy/balance_math.h"
 #include "game/economy/coin_manager_global.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/progression/xp_manager.h"
@@ -20,7 +21,7 @@ void AddExperience(int xp) {
 
 // The extra coins of a rewarded ad: credited to the profile, labels told.
 void CreditExtraCoins(int coins) {
-    GameManager::SetCoinsPref(GameManager::CoinsPref() + coins);
+    GameManager::SetCoinsPref(SaturatingAdd(GameManager::CoinsPref(), coins));
     if (CoinManagerGlobal* global = CoinManagerGlobal::Instance()) global->OnCoinValueChanged.Raise();
     MissionTypes::Invoke(MissionTypesEnum::WatchRewardedVideos, 1);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/core/init.h"
 #include "game/core/save_manager.h"
+#include "game/economy/balance_math.h"
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/number_format.h"
 #include "game/monetisation/ads_manager.h"
@@ -95,7 +96,8 @@ void HomeScreenManager::SetupHomeCoinOffer() {
                 if (!home) return;
                 if (home->homeCoinOfferButton) home->homeCoinOfferButton->interactable = true;
                 if (!success || home->pendingHomeCoinOffer <= 0) return;
-                CoinManagerGlobal::SetCoins(CoinManagerGlobal::Coins() + 2 * home->pendingHomeCoinOffer);
+                CoinManagerGlobal::SetCoins(
+                    SaturatingAdd(CoinManagerGlobal::Coins(), 2LL * home->pendingHomeCoinOffer));
                 if (CoinManagerGlobal* global = CoinManagerGlobal::Instance())
                     global->OnCoinValueChanged.Raise();
                 if (home->homeCoinOfferRoot) home->homeCoinOfferRoot->SetActive(false);
