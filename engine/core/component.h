@@ -5,8 +5,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/routine_scheduler.h"
 
-#include <functional>
-#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -38,6 +37,9 @@ public:
     virtual void OnStart() {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
+    // Before each fixed physics step, with the step (game time). Forces, damage over time and anything
+    // that must not depend on the time scale go here. Overrides need not call this base.
+    virtual void OnFixedUpdate(float /*dt*/) { fixedUpdateUnused_ = true; }
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&, float /*dt*/) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -52,11 +54,11 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineId id) const;
 
-    // Delayed calls by name, in game time.
-    void CallLater(std::string name, float seconds, std::function<void()> fn);
-    void CancelCall(const std::string& name);
+    // Delayed calls by name, in game time. Captures of a few pointers are kept without allocating.
+    void CallLater(std::string_view name, float seconds, DeferredFn fn);
+    void CancelCall(std::string_view name);
     void CancelAllCalls();
-    bool IsCallPending(const std::string& name) const;
+    bool IsCallPending(std::string_view name) const;
 
 protected:
     // Runtime-level hooks for bases such as SingleInstance, so that derived classes need not call up.
@@ -66,12 +68,15 @@ protected:
 private:
     friend class Entity;
     friend class Runtime;
+    friend class RoutineScheduler;
 
     Entity* entity_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
     bool created_ = false;
-    bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
+    bool enableSent_ = false;         // OnEnable delivered and OnDisable not yet
+    bool mayHaveScheduled_ = false;   // a routine or delayed call was started since the last clearing
+    bool fixedUpdateUnused_ = false;  // the base OnFixedUpdate ran: the class does not override it
     std::uint64_t createdFrame_ = 0;
 };
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,9 @@ class Runtime {
 public:
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr float kMaxTimeScale = 100.0f;
+    // Fixed steps a frame at most: 8 covers time scale 8 at the headless frame, and a long window frame
+    // (clamped to 0.1 s) at time scale 1.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
 
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
@@ -76,6 +80,10 @@ public:
     void Tick(float realSeconds);  // one measured frame (window), clamped to Time::kMaxFrameTime
     void RunFrames(int count);
     bool InFrame() const { return inFrame_; }
+    // Fixed steps run (or running) in the current frame, after the cap.
+    int FixedStepsThisFrame() const { return fixedStepsThisFrame_; }
+    // Game time that the cap on fixed steps dropped since start.
+    double DroppedFixedTime() const { return droppedFixedTime_; }
 
     // --- Objects
     Entity* CreateEntity(std::string name, Entity* parent = nullptr);
@@ -127,29 +135,41 @@ public:
     template <class T>
     T& Get() {
         if (T* found = Find<T>()) return *found;
-        return Install(std::make_unique<T>(*this));
+        T& made = Install(std::make_unique<T>(*this));
+        MarkModuleUsed(typeid(T));
+        return made;
     }
+    // Whoever finds a module may keep a reference to it, so from then on it is not replaced.
     template <class T>
     T* Find() const {
         auto it = moduleIndex_.find(std::type_index(typeid(T)));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        if (it == moduleIndex_.end()) return nullptr;
+        it->second.used = true;
+        return static_cast<T*>(it->second.module);
     }
+    // Installs a module, or replaces one that nothing has reached yet (tests inject backends that way).
+    // Replacing one already in use would leave its users on a freed module: that is refused with an
+    // error, and the module in place is returned.
     template <class T>
     T& Install(std::unique_ptr<T> module) {
         T* raw = module.get();
         auto key = std::type_index(typeid(T));
         auto it = moduleIndex_.find(key);
         if (it != moduleIndex_.end()) {
-            for (auto& m : modules_) {
-                if (m.get() == it->second) m = std::move(module);
+            if (it->second.used) {
+                RefuseModuleReplacement(typeid(T));
+                return *static_cast<T*>(it->second.module);
             }
+            for (auto& m : modules_) {
+                if (m.get() == it->second.module) m = std::move(module);
+            }
+            it->second.module = raw;
         } else {
             modules_.push_back(std::move(module));
+            moduleIndex_.emplace(key, ModuleEntry{raw, false});
         }
-        moduleIndex_[key] = raw;
         return *raw;
     }
-
     // --- Window events
     void NotifyFocus(bool focused);
     void RequestQuit() { quitRequested_ = true; }
@@ -162,6 +182,13 @@ private:
     enum class FadePhase { None, Out, In };
 
     void BeginFrame(float realSeconds);
+    void FixedSteps();
+    void FixedUpdatePass(float dt);
+    void MarkModuleUsed(const std::type_info& type) {
+        moduleIndex_.find(std::type_index(type))->second.used = true;
+    }
+    static std::string ModuleTypeName(const std::type_info& type);
+    static void RefuseModuleReplacement(const std::type_info& type);
     void StartPass();
     void UpdatePass(bool late);
     void FadeStep();
@@ -174,6 +201,9 @@ private:
     RuntimeConfig config_;
     Time time_;
     double fixedAccumulator_ = 0.0;
+    int fixedStepsThisFrame_ = 0;
+    double droppedFixedTime_ = 0.0;
+    bool droppedLogged_ = false;
     bool inFrame_ = false;
     bool quitRequested_ = false;
 
@@ -198,7 +228,11 @@ private:
     std::map<std::string, Random, std::less<>> rngs_;
 
     std::vector<std::unique_ptr<Module>> modules_;
-    std::map<std::type_index, Module*> moduleIndex_;
+    struct ModuleEntry {
+        Module* module;
+        mutable bool used;
+    };
+    std::map<std::type_index, ModuleEntry> moduleIndex_;
 };
 
 }  // namespace engine
