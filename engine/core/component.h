@@ -6,6 +6,7 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -38,8 +39,8 @@ public:
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
     // Before each fixed physics step, with the step (game time). Forces, damage over time and anything
-    // that must not depend on the time scale go here. Overrides need not call this base.
-    virtual void OnFixedUpdate(float /*dt*/) { fixedUpdateUnused_ = true; }
+    // that must not depend on the time scale go here.
+    virtual void OnFixedUpdate(float /*dt*/) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&, float /*dt*/) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -74,11 +75,44 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool created_ = false;
-    bool enableSent_ = false;         // OnEnable delivered and OnDisable not yet
-    bool mayHaveScheduled_ = false;   // a routine or delayed call was started since the last clearing
-    bool fixedUpdateUnused_ = false;  // the base OnFixedUpdate ran: the class does not override it
+    bool enableSent_ = false;        // OnEnable delivered and OnDisable not yet
+    bool mayHaveScheduled_ = false;  // a routine or delayed call was started since the last clearing
+    // Which per-frame hooks the class overrides (known when it is added): the frame passes skip the rest.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     std::uint64_t createdFrame_ = 0;
 };
+
+namespace detail {
+// Whether T, or a class between it and Component, overrides a hook: naming the member through T gives
+// Component's own member otherwise. A hook that cannot be named from here (a private override) counts
+// as overridden.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::OnUpdate; }) {
+        return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::OnLateUpdate; }) {
+        return !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::OnFixedUpdate; }) {
+        return !std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)(float)>;
+    } else {
+        return true;
+    }
+}
+}  // namespace detail
 
 // Base of a component of which one instance is reached through Instance(). The instance is the last
 // one created, and reads as empty once that very instance is destroyed (not when another one is).

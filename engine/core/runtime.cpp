@@ -120,7 +120,7 @@ void Runtime::FixedUpdatePass(float dt) {
         if (!e->activeInHierarchy_) continue;
         for (std::size_t j = 0; j < e->components_.size(); ++j) {
             Component* c = e->components_[j].get();
-            if (!c->started_ || !c->enabled_ || c->fixedUpdateUnused_) continue;
+            if (!c->hasFixedUpdate_ || !c->started_ || !c->enabled_) continue;
             c->OnFixedUpdate(dt);
             if (!e->activeInHierarchy_) break;
         }
@@ -150,7 +150,7 @@ void Runtime::UpdatePass(bool late) {
         if (!e->activeInHierarchy_) continue;
         for (std::size_t j = 0; j < e->components_.size(); ++j) {
             Component* c = e->components_[j].get();
-            if (!c->started_ || !c->enabled_) continue;
+            if (!c->started_ || !c->enabled_ || !(late ? c->hasLateUpdate_ : c->hasUpdate_)) continue;
             if (late) {
                 c->OnLateUpdate();
             } else {
