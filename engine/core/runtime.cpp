@@ -373,8 +373,8 @@ std::string Runtime::ModuleTypeName(const std::type_info& type) {
 
 void Runtime::RefuseModuleReplacement(const std::type_info& type) {
     Log::Error(
-        "Runtime: the module {} is already in use; a replacement is refused (install it before "
-        "anything reaches it)",
+        "Runtime: the module {} is already installed and may be in use; a replacement is refused "
+        "(install it before anything reaches it)",
         ModuleTypeName(type));
 }
 

@@ -135,41 +135,29 @@ public:
     template <class T>
     T& Get() {
         if (T* found = Find<T>()) return *found;
-        T& made = Install(std::make_unique<T>(*this));
-        MarkModuleUsed(typeid(T));
-        return made;
+        return Install(std::make_unique<T>(*this));
     }
-    // Whoever finds a module may keep a reference to it, so from then on it is not replaced.
     template <class T>
     T* Find() const {
         auto it = moduleIndex_.find(std::type_index(typeid(T)));
-        if (it == moduleIndex_.end()) return nullptr;
-        it->second.used = true;
-        return static_cast<T*>(it->second.module);
+        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
-    // Installs a module, or replaces one that nothing has reached yet (tests inject backends that way).
-    // Replacing one already in use would leave its users on a freed module: that is refused with an
-    // error, and the module in place is returned.
+    // Installs a module before anything reaches it (tests inject backends that way). A module is never
+    // replaced: whoever installed or reached the one in place may hold it, and would be left on a freed
+    // module. A second one is refused with an error, and the one in place is returned.
     template <class T>
     T& Install(std::unique_ptr<T> module) {
-        T* raw = module.get();
         auto key = std::type_index(typeid(T));
-        auto it = moduleIndex_.find(key);
-        if (it != moduleIndex_.end()) {
-            if (it->second.used) {
-                RefuseModuleReplacement(typeid(T));
-                return *static_cast<T*>(it->second.module);
-            }
-            for (auto& m : modules_) {
-                if (m.get() == it->second.module) m = std::move(module);
-            }
-            it->second.module = raw;
-        } else {
-            modules_.push_back(std::move(module));
-            moduleIndex_.emplace(key, ModuleEntry{raw, false});
+        if (auto it = moduleIndex_.find(key); it != moduleIndex_.end()) {
+            RefuseModuleReplacement(typeid(T));
+            return *static_cast<T*>(it->second);
         }
+        T* raw = module.get();
+        modules_.push_back(std::move(module));
+        moduleIndex_.emplace(key, raw);
         return *raw;
     }
+
     // --- Window events
     void NotifyFocus(bool focused);
     void RequestQuit() { quitRequested_ = true; }
@@ -184,9 +172,6 @@ private:
     void BeginFrame(float realSeconds);
     void FixedSteps();
     void FixedUpdatePass(float dt);
-    void MarkModuleUsed(const std::type_info& type) {
-        moduleIndex_.find(std::type_index(type))->second.used = true;
-    }
     static std::string ModuleTypeName(const std::type_info& type);
     static void RefuseModuleReplacement(const std::type_info& type);
     void StartPass();
@@ -228,11 +213,7 @@ private:
     std::map<std::string, Random, std::less<>> rngs_;
 
     std::vector<std::unique_ptr<Module>> modules_;
-    struct ModuleEntry {
-        Module* module;
-        mutable bool used;
-    };
-    std::map<std::type_index, ModuleEntry> moduleIndex_;
+    std::map<std::type_index, Module*> moduleIndex_;
 };
 
 }  // namespace engine

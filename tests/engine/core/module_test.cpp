@@ -15,11 +15,11 @@ struct Backend : Module {
     int value;
 };
 
-TEST(ModuleTest, AModuleNothingReachedYetMayBeReplaced) {
+TEST(ModuleTest, AnInjectedModuleIsTheOneFound) {
     Runtime rt;
-    rt.Install(std::make_unique<Backend>(rt, 2));
-    rt.Install(std::make_unique<Backend>(rt, 3));
-    EXPECT_EQ(rt.Get<Backend>().value, 3);
+    Backend& injected = rt.Install(std::make_unique<Backend>(rt, 2));
+    EXPECT_EQ(&rt.Get<Backend>(), &injected);
+    EXPECT_EQ(injected.value, 2);
 }
 
 TEST(ModuleTest, ReplacingAModuleInUseIsRefusedWithAnError) {
@@ -32,9 +32,10 @@ TEST(ModuleTest, ReplacingAModuleInUseIsRefusedWithAnError) {
     EXPECT_EQ(&got, &inUse);
     EXPECT_EQ(rt.Find<Backend>(), &inUse);
     EXPECT_EQ(inUse.value, 1);  // still alive and untouched (the sanitizers watch this)
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Runtime: the module (anonymous namespace)::Backend is already in use; a "
-                             "replacement is refused (install it before anything reaches it)"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "Runtime: the module (anonymous namespace)::Backend is already installed and may "
+                     "be in use; a replacement is refused (install it before anything reaches it)"));
 }
 
 }  // namespace
