@@ -1,5 +1,5 @@
-// Heap allocations counted over the whole benchmark binary, so a benchmark can report how many a
-// steady frame makes (the goal is none).
+// Heap allocations (malloc and operator new alike) counted over the whole benchmark binary, so that a
+// benchmark can report how many a steady frame makes (the goal is none).
 #pragma once
 
 namespace bench {

@@ -44,17 +44,17 @@ bool Component::IsRoutineRunning(RoutineId id) const {
     return GetRuntime().Routines().IsRunning(id);
 }
 
-void Component::CallLater(std::string name, float seconds, std::function<void()> fn) {
+void Component::CallLater(std::string_view name, float seconds, DeferredFn fn) {
     if (IsDestroying()) return;
-    GetRuntime().Routines().CallLater(this, std::move(name), seconds, std::move(fn));
+    GetRuntime().Routines().CallLater(this, name, seconds, std::move(fn));
 }
-void Component::CancelCall(const std::string& name) {
+void Component::CancelCall(std::string_view name) {
     GetRuntime().Routines().CancelCall(this, name);
 }
 void Component::CancelAllCalls() {
     GetRuntime().Routines().CancelAllCalls(this);
 }
-bool Component::IsCallPending(const std::string& name) const {
+bool Component::IsCallPending(std::string_view name) const {
     return GetRuntime().Routines().IsCallPending(this, name);
 }
 

@@ -5,8 +5,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/routine_scheduler.h"
 
-#include <functional>
-#include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -38,6 +38,9 @@ public:
     virtual void OnStart() {}
     virtual void OnUpdate() {}
     virtual void OnLateUpdate() {}
+    // Before each fixed physics step, with the step (game time). Forces, damage over time and anything
+    // that must not depend on the time scale go here.
+    virtual void OnFixedUpdate(float /*dt*/) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&, float /*dt*/) {}
     virtual void OnTriggerExit(Collider&) {}
@@ -52,11 +55,11 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineId id) const;
 
-    // Delayed calls by name, in game time.
-    void CallLater(std::string name, float seconds, std::function<void()> fn);
-    void CancelCall(const std::string& name);
+    // Delayed calls by name, in game time. Captures of a few pointers are kept without allocating.
+    void CallLater(std::string_view name, float seconds, DeferredFn fn);
+    void CancelCall(std::string_view name);
     void CancelAllCalls();
-    bool IsCallPending(const std::string& name) const;
+    bool IsCallPending(std::string_view name) const;
 
 protected:
     // Runtime-level hooks for bases such as SingleInstance, so that derived classes need not call up.
@@ -66,14 +69,50 @@ protected:
 private:
     friend class Entity;
     friend class Runtime;
+    friend class RoutineScheduler;
 
     Entity* entity_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
     bool created_ = false;
-    bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
+    bool enableSent_ = false;        // OnEnable delivered and OnDisable not yet
+    bool mayHaveScheduled_ = false;  // a routine or delayed call was started since the last clearing
+    // Which per-frame hooks the class overrides (known when it is added): the frame passes skip the rest.
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool hasFixedUpdate_ = true;
     std::uint64_t createdFrame_ = 0;
 };
+
+namespace detail {
+// Whether T, or a class between it and Component, overrides a hook: naming the member through T gives
+// Component's own member otherwise. A hook that cannot be named from here (a private override) counts
+// as overridden.
+template <class T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::OnUpdate; }) {
+        return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::OnLateUpdate; }) {
+        return !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+template <class T>
+constexpr bool OverridesFixedUpdate() {
+    if constexpr (requires { &T::OnFixedUpdate; }) {
+        return !std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)(float)>;
+    } else {
+        return true;
+    }
+}
+}  // namespace detail
 
 // Base of a component of which one instance is reached through Instance(). The instance is the last
 // one created, and reads as empty once that very instance is destroyed (not when another one is).

@@ -58,6 +58,16 @@ void Entity::DeliverEnable(bool enable) {
             c.OnDisable();
         }
     }
+    if (enable) return;
+    // A deactivated object keeps nothing running, so a pooled object starts every hand-out clean.
+    // That holds for its disabled components too: only deactivation clears, disabling does not.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (!c.mayHaveScheduled_) continue;
+        c.mayHaveScheduled_ = false;
+        runtime_.routines_.StopAll(&c);
+        runtime_.routines_.CancelAllCalls(&c);
+    }
 }
 
 void Entity::SetParent(Entity* parent, bool keepWorld) {

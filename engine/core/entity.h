@@ -72,6 +72,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_shared<T>(std::forward<A>(args)...);
         T* raw = component.get();
+        Component& base = *raw;
+        base.hasUpdate_ = detail::OverridesUpdate<T>();
+        base.hasLateUpdate_ = detail::OverridesLateUpdate<T>();
+        base.hasFixedUpdate_ = detail::OverridesFixedUpdate<T>();
         Attach(std::move(component));
         return raw;
     }

@@ -1,5 +1,6 @@
 // Multicast event: synchronous delivery in subscription order. Handlers may subscribe and unsubscribe
-// (themselves or others) during delivery; a subscription tied to an owner ends when the owner is gone.
+// (themselves or others) during delivery; a subscription tied to an owner ends when the owner is
+// destroyed, at once, not at the end of the frame.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -58,7 +59,9 @@ public:
         ++depth_;
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].removed) continue;
-            if (entries_[i].owned && !entries_[i].owner) {
+            // An owner destroyed earlier in this frame is still in memory until the frame ends, but
+            // it has left the game: it hears nothing more.
+            if (entries_[i].owned && OwnerGone(entries_[i])) {
                 entries_[i].removed = true;
                 continue;
             }
@@ -74,7 +77,7 @@ public:
     std::size_t Count() const {
         std::size_t n = 0;
         for (auto& e : entries_) {
-            if (!e.removed && (!e.owned || e.owner)) ++n;
+            if (!e.removed && (!e.owned || !OwnerGone(e))) ++n;
         }
         return n;
     }
@@ -88,6 +91,11 @@ private:
         bool removed;
         std::shared_ptr<Handler> fn;
     };
+
+    static bool OwnerGone(const Entry& e) {
+        const Object* owner = e.owner.Get();
+        return !owner || owner->IsDestroying();
+    }
 
     Subscription Add(Ref<const Object> owner, Handler fn, bool owned = false) {
         const std::uint64_t id = ++lastId_;
@@ -105,7 +113,7 @@ private:
     }
     void Compact() {
         if (depth_ > 0) return;
-        std::erase_if(entries_, [](const Entry& e) { return e.removed || (e.owned && !e.owner); });
+        std::erase_if(entries_, [](const Entry& e) { return e.removed || (e.owned && OwnerGone(e)); });
     }
 
     std::vector<Entry> entries_;

@@ -8,7 +8,10 @@
 // coroutine's captures die with the lambda object, before the routine resumes.
 #pragma once
 
+#include "engine/core/recycled_blocks.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -32,6 +35,12 @@ public:
         WaitState wait;
         RoutineScheduler* scheduler = nullptr;
         std::coroutine_handle<promise_type> child;  // a routine this one awaits
+
+        // Frames come from recycled storage: shots and enemies start routines all battle long.
+        static void* operator new(std::size_t size) { return RecycledBlocks::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RecycledBlocks::Give(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -1,5 +1,6 @@
 #include "engine/core/routine_scheduler.h"
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -57,6 +58,7 @@ RoutineId RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return 0;
     h.promise().scheduler = this;
+    if (owner) owner->mayHaveScheduled_ = true;
     const RoutineId id = ++lastId_;
     slots_.push_back(Slot{id, owner, h, false, true});
     ++stepping_;
@@ -133,8 +135,8 @@ void RoutineScheduler::Step() {
         if (calls_[i].cancelled) continue;
         if (time_.frameCount <= calls_[i].frame || time_.time < calls_[i].due) continue;
         calls_[i].cancelled = true;
-        auto fn = std::move(calls_[i].fn);
-        if (fn) fn();
+        DeferredFn fn = std::move(calls_[i].fn);  // the list may grow while it runs
+        fn();
     }
     --stepping_;
     Compact();
@@ -179,15 +181,30 @@ std::size_t RoutineScheduler::Count() const {
         std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !s.stopped; }));
 }
 
-void RoutineScheduler::CallLater(Component* owner, std::string name, float seconds,
-                                 std::function<void()> fn) {
-    calls_.push_back(Call{owner, std::move(name), time_.time + static_cast<double>(seconds), time_.frameCount,
+RoutineScheduler::NameId RoutineScheduler::Intern(std::string_view name) {
+    auto it = names_.find(name);
+    if (it != names_.end()) return it->second;
+    const auto id = static_cast<NameId>(names_.size() + 1);
+    names_.emplace(std::string(name), id);
+    return id;
+}
+
+RoutineScheduler::NameId RoutineScheduler::FindName(std::string_view name) const {
+    auto it = names_.find(name);
+    return it == names_.end() ? kNoName : it->second;
+}
+
+void RoutineScheduler::CallLater(Component* owner, std::string_view name, float seconds, DeferredFn fn) {
+    if (owner) owner->mayHaveScheduled_ = true;
+    calls_.push_back(Call{owner, Intern(name), time_.time + static_cast<double>(seconds), time_.frameCount,
                           std::move(fn), false});
 }
 
-void RoutineScheduler::CancelCall(const Component* owner, const std::string& name) {
+void RoutineScheduler::CancelCall(const Component* owner, std::string_view name) {
+    const NameId id = FindName(name);
+    if (id == kNoName) return;
     for (auto& c : calls_) {
-        if (c.owner == owner && c.name == name) c.cancelled = true;
+        if (c.owner == owner && c.name == id) c.cancelled = true;
     }
     Compact();
 }
@@ -199,9 +216,16 @@ void RoutineScheduler::CancelAllCalls(const Component* owner) {
     Compact();
 }
 
-bool RoutineScheduler::IsCallPending(const Component* owner, const std::string& name) const {
+bool RoutineScheduler::IsCallPending(const Component* owner, std::string_view name) const {
+    const NameId id = FindName(name);
+    if (id == kNoName) return false;
     return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.owner == owner && c.name == name && !c.cancelled; });
+                       [&](const Call& c) { return c.owner == owner && c.name == id && !c.cancelled; });
+}
+
+std::size_t RoutineScheduler::PendingCallCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; }));
 }
 
 void RoutineScheduler::Compact() {

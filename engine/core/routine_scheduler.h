@@ -1,11 +1,13 @@
 // Runs the timed routines and the delayed calls of all components, once a frame.
 #pragma once
 
+#include "engine/core/deferred_fn.h"
 #include "engine/core/routine.h"
 
 #include <cstdint>
-#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -29,10 +31,13 @@ public:
     std::size_t Count(const Component* owner) const;
     std::size_t Count() const;
 
-    void CallLater(Component* owner, std::string name, float seconds, std::function<void()> fn);
-    void CancelCall(const Component* owner, const std::string& name);
+    // Names are kept once each, for the life of the scheduler, so a call repeated every frame copies
+    // nothing; a name made up fresh for every call (a counter in it) grows that table.
+    void CallLater(Component* owner, std::string_view name, float seconds, DeferredFn fn);
+    void CancelCall(const Component* owner, std::string_view name);
     void CancelAllCalls(const Component* owner);
-    bool IsCallPending(const Component* owner, const std::string& name) const;
+    bool IsCallPending(const Component* owner, std::string_view name) const;
+    std::size_t PendingCallCount() const;
 
     // Resumes every routine whose wait is over, then runs the delayed calls that are due.
     void Step();
@@ -51,12 +56,14 @@ private:
         // resumed): stopping it then only marks it, and it is destroyed once it has suspended.
         bool resuming;
     };
+    using NameId = std::uint32_t;
+    static constexpr NameId kNoName = 0;
     struct Call {
         Component* owner;
-        std::string name;
+        NameId name;
         double due;
         std::uint64_t frame;
-        std::function<void()> fn;
+        DeferredFn fn;
         bool cancelled;
     };
 
@@ -65,10 +72,13 @@ private:
     bool Advance(Routine::Handle h);
     static void DestroyChain(Routine::Handle h);
     void Compact();
+    NameId Intern(std::string_view name);
+    NameId FindName(std::string_view name) const;
 
     const Time& time_;
     std::vector<Slot> slots_;
     std::vector<Call> calls_;
+    std::map<std::string, NameId, std::less<>> names_;
     RoutineId lastId_ = 0;
     int stepping_ = 0;
 };

@@ -2,7 +2,11 @@
 
 #include "engine/core/log.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -64,14 +68,7 @@ void Runtime::BeginFrame(float realSeconds) {
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin();
     StartPass();
 
-    // Fixed steps on game time: never longer than one step, so a faster game runs more of them.
-    fixedAccumulator_ += time_.deltaTime;
-    constexpr double kStep = Time::kFixedStep;
-    while (fixedAccumulator_ >= kStep - 1e-7) {
-        fixedAccumulator_ -= kStep;
-        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(Time::kFixedStep);
-    }
-    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    FixedSteps();
 
     UpdatePass(false);
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnAfterUpdate();
@@ -82,6 +79,52 @@ void Runtime::BeginFrame(float realSeconds) {
     DestroyPass();
     for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnEndOfFrame();
     inFrame_ = false;
+}
+
+void Runtime::FixedSteps() {
+    // On game time, never longer than one step, so a faster game runs more of them; but never more
+    // than the cap, or one slow frame would make the next slower still.
+    fixedAccumulator_ += time_.deltaTime;
+    constexpr double kStep = Time::kFixedStep;
+    constexpr double kSlack = 1e-7;  // sums of float frame times land a hair under a whole step
+    int steps = 0;
+    while (fixedAccumulator_ >= kStep - kSlack && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator_ -= kStep;
+        ++steps;
+    }
+    if (fixedAccumulator_ >= kStep - kSlack) {
+        const double whole = std::floor((fixedAccumulator_ + kSlack) / kStep);
+        const double dropped = whole * kStep;
+        fixedAccumulator_ -= dropped;
+        droppedFixedTime_ += dropped;
+        if (!droppedLogged_) {
+            droppedLogged_ = true;
+            Log::Warning(
+                "Runtime: game time runs ahead of the frames; {} fixed steps a frame at most, {:.3f} s "
+                "of physics dropped (logged once)",
+                kMaxFixedStepsPerFrame, dropped);
+        }
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    fixedStepsThisFrame_ = steps;
+
+    for (int step = 0; step < steps; ++step) {
+        FixedUpdatePass(Time::kFixedStep);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(Time::kFixedStep);
+    }
+}
+
+void Runtime::FixedUpdatePass(float dt) {
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        Entity* e = entities_[i].get();
+        if (!e->activeInHierarchy_) continue;
+        for (std::size_t j = 0; j < e->components_.size(); ++j) {
+            Component* c = e->components_[j].get();
+            if (!c->hasFixedUpdate_ || !c->started_ || !c->enabled_) continue;
+            c->OnFixedUpdate(dt);
+            if (!e->activeInHierarchy_) break;
+        }
+    }
 }
 
 void Runtime::StartPass() {
@@ -107,7 +150,7 @@ void Runtime::UpdatePass(bool late) {
         if (!e->activeInHierarchy_) continue;
         for (std::size_t j = 0; j < e->components_.size(); ++j) {
             Component* c = e->components_[j].get();
-            if (!c->started_ || !c->enabled_) continue;
+            if (!c->started_ || !c->enabled_ || !(late ? c->hasLateUpdate_ : c->hasUpdate_)) continue;
             if (late) {
                 c->OnLateUpdate();
             } else {
@@ -318,6 +361,21 @@ Random& Runtime::Rng(std::string_view purpose) {
 
 void Runtime::SetRng(std::string_view purpose, std::uint64_t seed) {
     Rng(purpose).Seed(seed);
+}
+
+std::string Runtime::ModuleTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+void Runtime::RefuseModuleReplacement(const std::type_info& type) {
+    Log::Error(
+        "Runtime: the module {} is already installed and may be in use; a replacement is refused "
+        "(install it before anything reaches it)",
+        ModuleTypeName(type));
 }
 
 void Runtime::NotifyFocus(bool focused) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,9 @@ class Runtime {
 public:
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr float kMaxTimeScale = 100.0f;
+    // Fixed steps a frame at most: 8 covers time scale 8 at the headless frame, and a long window frame
+    // (clamped to 0.1 s) at time scale 1.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
 
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
@@ -76,6 +80,10 @@ public:
     void Tick(float realSeconds);  // one measured frame (window), clamped to Time::kMaxFrameTime
     void RunFrames(int count);
     bool InFrame() const { return inFrame_; }
+    // Fixed steps run (or running) in the current frame, after the cap.
+    int FixedStepsThisFrame() const { return fixedStepsThisFrame_; }
+    // Game time that the cap on fixed steps dropped since start.
+    double DroppedFixedTime() const { return droppedFixedTime_; }
 
     // --- Objects
     Entity* CreateEntity(std::string name, Entity* parent = nullptr);
@@ -134,19 +142,19 @@ public:
         auto it = moduleIndex_.find(std::type_index(typeid(T)));
         return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Installs a module before anything reaches it (tests inject backends that way). A module is never
+    // replaced: whoever installed or reached the one in place may hold it, and would be left on a freed
+    // module. A second one is refused with an error, and the one in place is returned.
     template <class T>
     T& Install(std::unique_ptr<T> module) {
-        T* raw = module.get();
         auto key = std::type_index(typeid(T));
-        auto it = moduleIndex_.find(key);
-        if (it != moduleIndex_.end()) {
-            for (auto& m : modules_) {
-                if (m.get() == it->second) m = std::move(module);
-            }
-        } else {
-            modules_.push_back(std::move(module));
+        if (auto it = moduleIndex_.find(key); it != moduleIndex_.end()) {
+            RefuseModuleReplacement(typeid(T));
+            return *static_cast<T*>(it->second);
         }
-        moduleIndex_[key] = raw;
+        T* raw = module.get();
+        modules_.push_back(std::move(module));
+        moduleIndex_.emplace(key, raw);
         return *raw;
     }
 
@@ -162,6 +170,10 @@ private:
     enum class FadePhase { None, Out, In };
 
     void BeginFrame(float realSeconds);
+    void FixedSteps();
+    void FixedUpdatePass(float dt);
+    static std::string ModuleTypeName(const std::type_info& type);
+    static void RefuseModuleReplacement(const std::type_info& type);
     void StartPass();
     void UpdatePass(bool late);
     void FadeStep();
@@ -174,6 +186,9 @@ private:
     RuntimeConfig config_;
     Time time_;
     double fixedAccumulator_ = 0.0;
+    int fixedStepsThisFrame_ = 0;
+    double droppedFixedTime_ = 0.0;
+    bool droppedLogged_ = false;
     bool inFrame_ = false;
     bool quitRequested_ = false;
 

@@ -4,11 +4,9 @@
 
 #include "engine/core/component.h"
 #include "game/battle/catalogue.h"
+#include "game/core/poolable.h"
 
 namespace game {
-
-template <class T>
-class Poolable;
 
 class DynamicBullet : public engine::Component {
 public:
@@ -25,9 +23,9 @@ public:
     bool isTrajectoryBullet = true;
     int trailClears = 0;
     int pooledCount = 0;
-    Poolable<BulletBaseClass>* pool = nullptr;  // the pool it goes back to; set on every hand-out
+    PoolHandle<BulletBaseClass> pool;  // the pool it goes back to; set on every hand-out
 
-    void InitializePool(Poolable<BulletBaseClass>* owner) { pool = owner; }
+    void InitializePool(PoolHandle<BulletBaseClass> owner) { pool = std::move(owner); }
     void ClearTrail() { ++trailClears; }
     void OnPooled() { ++pooledCount; }
 };

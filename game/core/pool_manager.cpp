@@ -49,7 +49,7 @@ void PoolManager::OnCreate() {
     auto bulletPool = [](std::function<BulletBaseClass*()> make,
                          std::unique_ptr<Poolable<BulletBaseClass>>& slot) {
         slot = std::make_unique<Poolable<BulletBaseClass>>(
-            5, std::move(make), [&slot](BulletBaseClass* b) { b->InitializePool(slot.get()); },
+            5, std::move(make), [&slot](BulletBaseClass* b) { b->InitializePool(slot->Handle()); },
             [](BulletBaseClass* b) { b->OnPooled(); });
     };
     bulletPool(templates_.Bullet, BulletPool);

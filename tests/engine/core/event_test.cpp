@@ -69,4 +69,24 @@ TEST(EventTest, SubscriptionTiedToAComponentEndsWithIt) {
     ev.Raise();  // would touch freed memory if the handler ran (ASan)
 }
 
+TEST(EventTest, AnOwnerDestroyedEarlierInTheFrameHearsNothing) {
+    Runtime rt;
+    Entity* fighter = rt.CreateEntity("fighter");
+    auto* gun = rt.CreateEntity("gun", fighter)->AddComponent<Listener>();
+    auto* self = rt.CreateEntity("self")->AddComponent<Listener>();
+    auto* other = rt.CreateEntity("other")->AddComponent<Listener>();
+    Event<> died;
+    died.Subscribe(gun, [gun] { ++gun->calls; });  // owned through a destroyed parent
+    died.Subscribe(self, [self] { ++self->calls; });
+    died.Subscribe(other, [other] { ++other->calls; });
+    died.Subscribe(&self->GetEntity(), [self] { self->calls += 10; });  // owned by the entity
+    fighter->Destroy();
+    self->Destroy();  // the component only: its entity lives on, and so does that subscription
+    died.Raise();
+    EXPECT_EQ(gun->calls, 0);
+    EXPECT_EQ(self->calls, 10);
+    EXPECT_EQ(other->calls, 1);
+    EXPECT_EQ(died.Count(), 2u);
+}
+
 }  // namespace

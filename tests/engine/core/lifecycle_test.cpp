@@ -229,4 +229,30 @@ TEST(TransformTest, WorldPlacementThroughParents) {
     EXPECT_EQ(parent->FindChild("c"), child);
 }
 
+// The frame passes skip hooks a class does not override; an override inherited from a middle class, or
+// a private one, still runs.
+struct Counting : Component {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+};
+struct InheritsItsUpdate : Counting {};
+class KeepsItsHooksPrivate : public Component {
+public:
+    int calls = 0;
+
+private:
+    void OnUpdate() override { ++calls; }
+    void OnLateUpdate() override { calls += 10; }
+    void OnFixedUpdate(float) override { calls += 100; }
+};
+
+TEST(LifecycleHooks, InheritedAndPrivateOverridesAreCalled) {
+    Runtime rt;
+    auto* inherited = rt.CreateEntity("a")->AddComponent<InheritsItsUpdate>();
+    auto* hidden = rt.CreateEntity("b")->AddComponent<KeepsItsHooksPrivate>();
+    rt.RunFrames(2);
+    EXPECT_EQ(inherited->updates, 2);
+    EXPECT_EQ(hidden->calls, 2 * (1 + 10 + 100));
+}
+
 }  // namespace

@@ -201,4 +201,58 @@ TEST_F(RoutineTest, DelayedCallsByName) {
     EXPECT_EQ(fired, 1) << "a destroyed owner's calls never run";
 }
 
+TEST_F(RoutineTest, CallNamesNeedNotOutliveTheCall) {
+    int fired = 0;
+    {
+        std::string name = "Explode";
+        host->CallLater(name, 0.5f, [&] { ++fired; });
+        name = "Garbage";  // the scheduler kept no view into it
+    }
+    EXPECT_TRUE(host->IsCallPending(std::string("Explode")));
+    EXPECT_FALSE(host->IsCallPending("Garbage"));
+    EXPECT_FALSE(host->IsCallPending("NeverScheduled"));
+    host->CancelCall("NeverScheduled");  // harmless
+    rt.RunFrames(31);
+    EXPECT_EQ(fired, 1);
+}
+
+// Shaped like a battle: shots start routines that end, schedule delayed calls with captures larger
+// than a few pointers, and cancel some. Once the first frames have filled the lists, later ones take
+// no fresh storage for routine frames or closures.
+struct Shot : Component {
+    int hits = 0;
+    Routine Fly(float seconds) {
+        co_await Wait(seconds);
+        ++hits;
+    }
+};
+
+TEST_F(RoutineTest, SteadyFramesReuseRoutineFramesAndClosures) {
+    std::vector<Shot*> shots;
+    for (int i = 0; i < 20; ++i) shots.push_back(rt.CreateEntity("shot")->AddComponent<Shot>());
+    struct Payload {
+        double numbers[12];  // far beyond what a closure keeps inline
+    };
+    auto frame = [&](int f) {
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            Shot* s = shots[i];
+            if ((f + static_cast<int>(i)) % 5 == 0) s->StartRoutine(s->Fly(0.05f));
+            if ((f + static_cast<int>(i)) % 7 == 0) {
+                Payload p{};
+                p.numbers[0] = 1.0;
+                s->CallLater("Burn", 0.1f, [s, p] { s->hits += static_cast<int>(p.numbers[0]); });
+            }
+            if ((f + static_cast<int>(i)) % 11 == 0) s->CancelCall("Burn");
+        }
+        rt.Tick();
+    };
+    for (int f = 0; f < 120; ++f) frame(f);
+    const std::size_t fresh = RecycledBlocks::FreshCount();
+    for (int f = 120; f < 600; ++f) frame(f);
+    EXPECT_EQ(RecycledBlocks::FreshCount(), fresh);
+    int hits = 0;
+    for (Shot* s : shots) hits += s->hits;
+    EXPECT_GT(hits, 0);
+}
+
 }  // namespace

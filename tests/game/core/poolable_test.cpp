@@ -130,6 +130,104 @@ TEST_F(PoolTest, TimedReturnsOutlivingTheirPoolAreHarmless) {
     EXPECT_NE(pool->Get(), nullptr) << "a destroyed idle object is skipped; the pool grows";
 }
 
+// A shot in flight: a routine and a delayed call, both pending, and a way home of its own.
+struct Flyer : engine::Component {
+    int landed = 0;
+    int exploded = 0;
+    PoolHandle<Flyer> home;
+    engine::Routine Fly() {
+        co_await engine::Wait(0.5f);
+        ++landed;
+    }
+    void Launch() {
+        StartRoutine(Fly());
+        CallLater("Explode", 0.5f, [this] { ++exploded; });
+    }
+    void GoHome() { home.Return(this); }
+};
+
+class FlyerPoolTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        StartRuntime();
+        pool = std::make_unique<Poolable<Flyer>>(
+            1, [this] { return runtime->CreateEntity("Flyer")->AddComponent<Flyer>(); },
+            [this](Flyer* f) { f->home = pool->Handle(); });
+    }
+    std::unique_ptr<Poolable<Flyer>> pool;
+};
+
+TEST_F(FlyerPoolTest, AReturnedObjectComesBackCleanAndNothingPendingEverRuns) {
+    Flyer* f = pool->Get();
+    f->Launch();
+    runtime->RunFrames(10);
+    pool->Return(f);
+    EXPECT_FALSE(f->IsCallPending("Explode"));
+    EXPECT_EQ(runtime->Routines().Count(f), 0u);
+    ASSERT_EQ(pool->Get(), f);
+    runtime->RunFrames(120);  // far past both
+    EXPECT_EQ(f->landed, 0);
+    EXPECT_EQ(f->exploded, 0);
+
+    // The same object launched on this hand-out flies as it should.
+    f->Launch();
+    runtime->RunFrames(31);
+    EXPECT_EQ(f->landed, 1);
+    EXPECT_EQ(f->exploded, 1);
+}
+
+TEST_F(FlyerPoolTest, DisablingOneComponentKeepsItsRoutinesAndCalls) {
+    Flyer* f = pool->Get();
+    f->Launch();
+    f->SetEnabled(false);
+    runtime->RunFrames(31);
+    EXPECT_EQ(f->landed, 1);
+    EXPECT_EQ(f->exploded, 1);
+}
+
+TEST_F(FlyerPoolTest, DeactivatingAParentClearsItsChildrenToo) {
+    engine::Entity* rack = runtime->CreateEntity("Rack");
+    Flyer* f = pool->Get(std::nullopt, std::nullopt, rack, true);
+    f->Launch();
+    rack->SetActive(false);
+    rack->SetActive(true);
+    runtime->RunFrames(60);
+    EXPECT_EQ(f->landed + f->exploded, 0) << "activating again resumes nothing";
+}
+
+TEST_F(FlyerPoolTest, AnObjectGoingHomeAfterItsPoolIsGoneDoesNothing) {
+    Flyer* f = pool->Get();
+    ASSERT_TRUE(f->home.Alive());
+    f->GoHome();
+    EXPECT_TRUE(pool->Holds(f));
+    f = pool->Get();
+    pool.reset();  // the battle screen's pools go with it
+    EXPECT_FALSE(f->home.Alive());
+    f->GoHome();  // would write into the freed pool (the sanitizers watch this)
+    EXPECT_TRUE(f->GetEntity().ActiveSelf());
+}
+
+TEST_F(PoolTest, SteadyHandOutsReuseTheIdleList) {
+    auto pool = MakePool(3);
+    // Many more cycles than the pool holds: first in, first out all along.
+    std::vector<Token*> order;
+    for (int i = 0; i < 200; ++i) {
+        Token* a = pool->Get();
+        Token* b = pool->Get();
+        order.push_back(a);
+        pool->Return(a);
+        pool->Return(b);
+    }
+    EXPECT_EQ(created, 3);
+    EXPECT_EQ(pool->IdleCount(), 3u);
+    // Idle 1 2 3; take 1 2, return 1 2: idle 3 1 2; take 3 1 ... the first taken cycles 1, 3, 2.
+    EXPECT_EQ(order[0]->id, 1);
+    EXPECT_EQ(order[1]->id, 3);
+    EXPECT_EQ(order[2]->id, 2);
+    EXPECT_EQ(order[3]->id, 1);
+}
+
 TEST(ListExt, SetReplacesTheContent) {
     std::vector<int> list{1, 2, 3};
     ListExt::Set(list, std::vector<int>{7});
@@ -180,7 +278,7 @@ TEST_F(PoolManagerTest, HandsOutShotsMotorsAndHuts) {
         EXPECT_EQ(shot->arcHeightVariation, 5.0f);
         EXPECT_FALSE(shot->isTrajectoryBullet) << "the harpoon flies straight";
         EXPECT_EQ(shot->sprite, "bullet.Harpoon");
-        EXPECT_EQ(shot->pool, pools->BulletPool.get());
+        EXPECT_TRUE(shot->pool == pools->BulletPool->Handle());
         pools->ReturnWeaponBullet(WeaponType::Rocket, shot);
     }
     GearTrigger* motor = pools->GetGearTrigger({2, 3, 0});
