@@ -311,13 +311,18 @@ void Runtime::SwitchScreen() {
 Random& Runtime::Rng(std::string_view purpose) {
     auto it = rngs_.find(purpose);
     if (it == rngs_.end()) {
-        it = rngs_.emplace(std::string(purpose), Random(Random::DeriveSeed(config_.seed, purpose))).first;
+        it = rngs_.emplace(std::string(purpose), Random(Random::DeriveSeed(rngSeed_, purpose))).first;
     }
     return it->second;
 }
 
 void Runtime::SetRng(std::string_view purpose, std::uint64_t seed) {
     Rng(purpose).Seed(seed);
+}
+
+void Runtime::ReseedAll(std::uint64_t seed) {
+    rngSeed_ = seed;
+    for (auto& [purpose, rng] : rngs_) rng.Seed(Random::DeriveSeed(seed, purpose));
 }
 
 void Runtime::NotifyFocus(bool focused) {

@@ -23,6 +23,8 @@
 #include "game/shell/camera_controller.h"
 #include "game/shell/haptic_feedback_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,11 @@ void PlaySound(SoundType type) {
 
 void GameManager::OnCreate() {
     auto& runtime = GetRuntime();
+    // The session is the battle screen's first object, so nothing of the battle has drawn yet.
+    Init* init = Init::instance();
+    battleNumber = init ? ++init->battlesStarted : 1;
+    openedFrame = runtime.GetTime().frameCount;
+    runtime.ReseedAll(BattleSeed(runtime.Config().seed, Init::CurrentLevelSelected(), battleNumber));
     runtime.SetTargetFrameRate(kBattleTargetFrameRate);
     runtime.SetVSyncCount(0);
     runtime.SetTimeScale(gamedata ? gamedata->defaultTimeScale : 1.0f);
@@ -108,6 +115,10 @@ void GameManager::StartMissionTutorial() {
     if (UIGearPurchase* shop = UIgearPurchase.Get()) shop->Initialize();
     if (cameraController && cameraSubscription_)
         cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
+}
+
+std::uint64_t GameManager::BattleSeed(std::uint64_t runSeed, int level, int battleNumber) {
+    return engine::Random::DeriveSeed(runSeed, fmt::format("battle {} of level {}", battleNumber, level));
 }
 
 // ------------------------------------------------------------------------------------------ state

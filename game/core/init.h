@@ -45,6 +45,8 @@ public:
     engine::Ref<ProgressionTracker> progressiontracker;
     engine::Ref<DeckManager> deckManager;
     std::vector<int> overflowLevelToMapId;
+    // Battles opened since the program started; each one's number seeds its random streams.
+    int battlesStarted = 0;
 
     // --- Profile properties (read with their default; written without a flush)
     static int CurrentLevelSelected();
