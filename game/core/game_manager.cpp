@@ -44,6 +44,10 @@ void PlaySound(SoundType type) {
 }
 }  // namespace
 
+void GearInfoPopup::Init(Gear* gear) {
+    shownGear = gear;
+}
+
 // ------------------------------------------------------------------------------------------ opening
 
 void GameManager::OnCreate() {

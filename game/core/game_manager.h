@@ -24,13 +24,11 @@ class MissionTutorials;
 class CameraController;
 class Gear;
 
-// The gear details popup comes with the gear board; the session only opens it.
+// The gear details popup comes with the gear board; the session only opens it on a gear.
 class GearInfoPopup : public engine::Component {
 public:
-    int openings = 0;
-    void Init(Gear* gear) {
-        if (gear) ++openings;
-    }
+    engine::Ref<Gear> shownGear;
+    void Init(Gear* gear);
 };
 
 class GameManager : public Singleton<GameManager> {
