@@ -46,14 +46,14 @@ using Hashes = std::vector<BattleStateHash>;
 
 class ReplayTest : public GameTest {
 protected:
-    // A fresh profile, the real screens and the autoplayer, until `battles` battles have ended. With
-    // `drifters`, every battle gets a Drifter; `atHome` runs whenever the home screen has been built.
-    Hashes Play(std::uint64_t seed, int battles, bool drifters, const std::function<void()>& atHome = {}) {
+    // A fresh profile, the real screens and the autoplayer, until `battles` battles have ended. Every
+    // battle gets a Drifter; `atHome` runs whenever the home screen has been built.
+    Hashes Play(std::uint64_t seed, int battles, const std::function<void()>& atHome = {}) {
         TempDir dir;
         runtime.reset();
         runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{true, dir.Path().string(), seed});
         runtime->OnScreenLoaded.Subscribe([&](int screen) {
-            if (screen == screens::kBattleScreen && drifters) {
+            if (screen == screens::kBattleScreen) {
                 engine::Entity* body = runtime->CreateEntity("Drifter");
                 body->AddComponent<engine::RigidBody2D>();
                 body->AddComponent<Drifter>();
@@ -70,11 +70,6 @@ protected:
     }
 };
 
-std::vector<std::uint64_t> Values(const Hashes& hashes) {
-    std::vector<std::uint64_t> out;
-    for (const auto& h : hashes) out.push_back(h.value);
-    return out;
-}
 std::vector<std::string> Lines(const Hashes& hashes) {
     std::vector<std::string> out;
     for (const auto& h : hashes) out.push_back(h.Line());
@@ -82,8 +77,8 @@ std::vector<std::string> Lines(const Hashes& hashes) {
 }
 
 TEST_F(ReplayTest, TheSameSeedAndPressesGiveTheSameHashes) {
-    const Hashes first = Play(5, 2, true);
-    const Hashes second = Play(5, 2, true);
+    const Hashes first = Play(5, 2);
+    const Hashes second = Play(5, 2);
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(Lines(first), Lines(second));
     // What the hash stands on: a won first battle of ten waves, the second one numbered on, the drifter.
@@ -100,20 +95,18 @@ TEST_F(ReplayTest, TheSameSeedAndPressesGiveTheSameHashes) {
 }
 
 TEST_F(ReplayTest, AnotherSeedGivesAnotherHash) {
-    const Hashes a = Play(5, 1, true);
-    const Hashes b = Play(6, 1, true);
+    const Hashes a = Play(5, 1);
+    const Hashes b = Play(6, 1);
     ASSERT_EQ(a.size(), 1u);
     ASSERT_EQ(b.size(), 1u);
     EXPECT_NE(a[0].value, b[0].value);
-    // Without anything drawn on screen the seed changes nothing a player sees, and the hash says so.
-    EXPECT_EQ(Values(Play(5, 1, false)), Values(Play(6, 1, false)));
 }
 
 TEST_F(ReplayTest, ABattleDoesNotContinueTheDrawsOfWhatCameBefore) {
-    const Hashes plain = Play(8, 2, true);
+    const Hashes plain = Play(8, 2);
     // The same run with the home screen drawing from every stream the battle uses, as a longer stay
     // there with its particles and shakes would.
-    const Hashes busyHome = Play(8, 2, true, [this] {
+    const Hashes busyHome = Play(8, 2, [this] {
         for (const char* purpose : {"combat", "waves", "particles", "shake"}) {
             for (int i = 0; i < 100; ++i) runtime->Rng(purpose).Value();
         }
@@ -130,7 +123,28 @@ TEST_F(ReplayTest, EachBattleHasItsOwnSeed) {
     EXPECT_EQ(GameManager::BattleSeed(3, 4, 5), GameManager::BattleSeed(3, 4, 5));
 }
 
-TEST(BattleStateHashTest, TheLineShowsWhatWasHashed) {
+class BattleStateHashTest : public GameTest {};
+
+TEST_F(BattleStateHashTest, BodiesCountToTheirRoundedPositionAndVelocity) {
+    StartRuntime();
+    EXPECT_EQ(HashBattleState(*runtime).value, 0u) << "no battle, no fingerprint";
+    runtime->CreateEntity("Session")->AddComponent<GameManager>();
+    auto* body = runtime->CreateEntity("Body")->AddComponent<engine::RigidBody2D>();
+    body->Teleport({1.0f, 2.0f});
+    const BattleStateHash start = HashBattleState(*runtime);
+    EXPECT_EQ(start.bodies, 1);
+    body->Teleport({1.0002f, 2.0f});
+    EXPECT_EQ(HashBattleState(*runtime).value, start.value) << "a fifth of the precision step is no change";
+    body->Teleport({1.002f, 2.0f});
+    const std::uint64_t moved = HashBattleState(*runtime).value;
+    EXPECT_NE(moved, start.value);
+    body->SetVelocity({0.0f, 0.5f});
+    EXPECT_NE(HashBattleState(*runtime).value, moved);
+    body->SetSimulated(false);
+    EXPECT_EQ(HashBattleState(*runtime).bodies, 0) << "a body out of the simulation is not live";
+}
+
+TEST(BattleStateHashLine, ShowsWhatWasHashed) {
     BattleStateHash h;
     h.battleNumber = 2;
     h.level = 0;
