@@ -15,8 +15,8 @@ using engine::Random;
 using engine::Runtime;
 using engine::RuntimeConfig;
 
-// The expected numbers below were not printed by this code: they come from a separate Python
-// script that builds the 64-bit Mersenne twister from its published recurrence (checked against the
+// The expected numbers below were not printed by this code: they come from random_golden.py beside
+// this file, which builds the 64-bit Mersenne twister from its published recurrence (checked against the
 // standard's own value, the 10,000th word of seed 5489 being 9981545732273789042) and then applies
 // the same rejection, 24-bit float and disc rules by hand, rounding to single precision with
 // struct.pack('f'). A change of any of those rules changes these numbers.
