@@ -12,6 +12,7 @@
 #include "engine/services/local_ad_service.h"
 #include "game/core/game_services.h"
 #include "game/game.h"
+#include "game/screens/screens.h"
 #include "game/shell/auto_player.h"
 
 #include <cstdio>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kDefaultHeadlessFrames = 240;        // four seconds of game
 constexpr int kAutoplayFrameLimit = 60 * 60 * 20;  // twenty minutes of frames for one battle
-constexpr int kHomeScreen = 1;
-constexpr int kBattleScreen = 2;
 
 // Plays until the first battle has ended and the home screen is back; returns the frames run.
 int RunOneBattle(engine::Runtime& runtime) {
@@ -30,8 +29,9 @@ int RunOneBattle(engine::Runtime& runtime) {
     while (frames < kAutoplayFrameLimit && !runtime.QuitRequested()) {
         runtime.Tick();
         ++frames;
-        if (runtime.CurrentScreen() == kBattleScreen) fought = true;
-        if (fought && runtime.CurrentScreen() == kHomeScreen && !runtime.ScreenChangePending()) break;
+        if (runtime.CurrentScreen() == game::screens::kBattleScreen) fought = true;
+        if (fought && runtime.CurrentScreen() == game::screens::kHomeScreen && !runtime.ScreenChangePending())
+            break;
     }
     return frames;
 }
@@ -90,7 +90,13 @@ int main(int argc, char** argv) {
     engine::Log::Info("Profile at {}", profile.Store().Path().string());
 
     if (!game::InstallGame(runtime)) return 1;
-    if (options.autoplay) game::InstallAutoPlayer(runtime);
+    if (options.autoplay) {
+        // On stdout, one line per battle: two runs of one seed print the same lines.
+        game::InstallAutoPlayer(runtime).OnBattleHashed.Subscribe([](const game::BattleStateHash& hash) {
+            std::printf("%s\n", hash.Line().c_str());
+            std::fflush(stdout);
+        });
+    }
 
     const int code = headless ? RunHeadless(runtime, options) : RunWindowed(runtime, options);
     profile.Store().Flush();

@@ -1,13 +1,14 @@
 #include "engine/core/random.h"
 
-#include <cmath>
-
 namespace engine {
+
+// Every draw is built here from the engine's 64-bit words (whose sequence the C++ standard fixes):
+// the standard distributions are free to differ between library versions, and a seed must give the
+// same battle everywhere.
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    // Rejection sampling instead of the standard distributions: those differ between library
-    // versions, and a seed must give the same battle everywhere.
+    // Rejection: words at or above the largest multiple of the span would favour the low values.
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
@@ -23,15 +24,21 @@ float Random::Value() {
     return static_cast<float>(engine_() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
+// The arithmetic runs in double on float inputs: a product of two floats is exact there, so a compiler
+// that fuses the multiply and the add (as on ARM) rounds exactly like one that does not.
 float Random::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * Value();
+    const float span = maxInclusive - minInclusive;
+    const double exactStep = static_cast<double>(span) * static_cast<double>(Value());
+    return static_cast<float>(static_cast<double>(minInclusive) + exactStep);
 }
 
 glm::vec2 Random::InsideUnitCircle() {
     for (;;) {
         const float x = Range(-1.0f, 1.0f);
         const float y = Range(-1.0f, 1.0f);
-        if (x * x + y * y <= 1.0f) return {x, y};
+        const double xx = static_cast<double>(x) * static_cast<double>(x);
+        const double yy = static_cast<double>(y) * static_cast<double>(y);
+        if (xx + yy <= 1.0) return {x, y};
     }
 }
 

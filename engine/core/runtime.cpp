@@ -354,7 +354,7 @@ void Runtime::SwitchScreen() {
 Random& Runtime::Rng(std::string_view purpose) {
     auto it = rngs_.find(purpose);
     if (it == rngs_.end()) {
-        it = rngs_.emplace(std::string(purpose), Random(Random::DeriveSeed(config_.seed, purpose))).first;
+        it = rngs_.emplace(std::string(purpose), Random(Random::DeriveSeed(rngSeed_, purpose))).first;
     }
     return it->second;
 }
@@ -376,6 +376,11 @@ void Runtime::RefuseModuleReplacement(const std::type_info& type) {
         "Runtime: the module {} is already installed and may be in use; a replacement is refused "
         "(install it before anything reaches it)",
         ModuleTypeName(type));
+}
+
+void Runtime::ReseedAll(std::uint64_t seed) {
+    rngSeed_ = seed;
+    for (auto& [purpose, rng] : rngs_) rng.Seed(Random::DeriveSeed(seed, purpose));
 }
 
 void Runtime::NotifyFocus(bool focused) {

@@ -130,6 +130,9 @@ public:
     // --- Random: one generator per purpose, derived from the seed; replace one to script a test.
     Random& Rng(std::string_view purpose = "default");
     void SetRng(std::string_view purpose, std::uint64_t seed);
+    // Every stream, existing or made later, starts over from Random::DeriveSeed(seed, purpose): a
+    // battle begins from its own seed, whatever was drawn before it.
+    void ReseedAll(std::uint64_t seed);
 
     // --- Modules
     template <class T>
@@ -211,6 +214,7 @@ private:
     RoutineScheduler routines_;
     FrameQueue queue_;
     std::map<std::string, Random, std::less<>> rngs_;
+    std::uint64_t rngSeed_ = config_.seed;  // base of the streams; ReseedAll replaces it
 
     std::vector<std::unique_ptr<Module>> modules_;
     std::map<std::type_index, Module*> moduleIndex_;

@@ -1,5 +1,6 @@
 // The pooled projectile kinds: DynamicBullet (a token on its way to the fighter), BulletBaseClass (a shot),
-// and EnemySpawnerHut; the fields the pools set, until their flight and hits land.
+// and EnemySpawnerHut; the fields the pools set, until their flight and hits land. The pool hooks do
+// nothing yet and are virtual, so that a pool can be given stand-ins of its own through its templates.
 #pragma once
 
 #include "engine/core/component.h"
@@ -10,8 +11,7 @@ namespace game {
 
 class DynamicBullet : public engine::Component {
 public:
-    int pooledCount = 0;
-    void OnPooled() { ++pooledCount; }
+    virtual void OnPooled() {}
 };
 
 class BulletBaseClass : public engine::Component {
@@ -21,13 +21,11 @@ public:
     float arcHeightVariation = 0.0f;
     float bulletSpeed = 0.0f;
     bool isTrajectoryBullet = true;
-    int trailClears = 0;
-    int pooledCount = 0;
     PoolHandle<BulletBaseClass> pool;  // the pool it goes back to; set on every hand-out
 
     void InitializePool(PoolHandle<BulletBaseClass> owner) { pool = std::move(owner); }
-    void ClearTrail() { ++trailClears; }
-    void OnPooled() { ++pooledCount; }
+    virtual void ClearTrail() {}
+    virtual void OnPooled() {}
 };
 
 class EnemySpawnerHut : public engine::Component {};

@@ -6,13 +6,14 @@
 
 namespace game {
 
+// The pool hooks do nothing yet: what they reset arrives with the board. They are virtual so that a
+// pool can be given stand-ins of its own through its object templates.
 class Gear : public engine::Component {
 public:
     int gearLevel = 1;
     GearType gearType = GearType::Weapon;
     WeaponType weaponType = WeaponType::Bullet;
     PerkType perkType = PerkType::Health;
-    int pooledCount = 0;
 
     // log2 of gearLevel when it is a power of two, else -1.
     int GetIndex() const {
@@ -21,15 +22,13 @@ public:
         for (int v = gearLevel; v > 1; v >>= 1) ++index;
         return index;
     }
-    void OnPooled() { ++pooledCount; }
+    virtual void OnPooled() {}
 };
 
 class GearTrigger : public engine::Component {
 public:
-    int scaleInitializations = 0;
-    int pooledCount = 0;
-    void InitializeScale() { ++scaleInitializations; }
-    void OnPooled() { ++pooledCount; }
+    virtual void InitializeScale() {}
+    virtual void OnPooled() {}
 };
 
 }  // namespace game

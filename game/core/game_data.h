@@ -8,7 +8,8 @@
 
 namespace game {
 
-struct GameData {
+// The values alone: a plain record, so a copy or a comparison takes every field, a new one included.
+struct GameDataValues {
     int defaultCoins = 0;
     int coinsPerKill = 1;
     int xpPerWave = 5;
@@ -23,15 +24,22 @@ struct GameData {
     std::vector<WeaponType> InitialShopCatalogue;
     int firstRollPriceClamp = 20;
 
-    engine::Event<> OnGameDataChanged;
+    bool operator==(const GameDataValues&) const = default;
+};
 
-    GameData() = default;
-    // Events are not copied: a copy starts without listeners.
-    GameData(const GameData& other) { CopyValues(other); }
-    GameData& operator=(const GameData& other) {
-        if (this != &other) CopyValues(other);
-        return *this;
-    }
+struct GameData : GameDataValues {
+    // Listeners belong to the record they subscribed to: a copy starts without any, and an assigned
+    // record keeps its own.
+    class ChangeEvent : public engine::Event<> {
+    public:
+        ChangeEvent() = default;
+        ChangeEvent(const ChangeEvent&) : engine::Event<>() {}
+        ChangeEvent& operator=(const ChangeEvent&) { return *this; }
+    };
+
+    ChangeEvent OnGameDataChanged;
+
+    const GameDataValues& Values() const { return *this; }
 
     void SetStoreDiscount(float pct) {
         storePriceDiscount = pct;
@@ -45,23 +53,6 @@ struct GameData {
         storePriceDiscount = defaultStorePriceDiscount;
         gearSpeedPercentBoost = defaultGearSpeedPercentBoost;
         OnGameDataChanged.Raise();
-    }
-
-private:
-    void CopyValues(const GameData& o) {
-        defaultCoins = o.defaultCoins;
-        coinsPerKill = o.coinsPerKill;
-        xpPerWave = o.xpPerWave;
-        xpMultiplier = o.xpMultiplier;
-        defaultStorePriceDiscount = o.defaultStorePriceDiscount;
-        defaultGearSpeedPercentBoost = o.defaultGearSpeedPercentBoost;
-        storePriceDiscount = o.storePriceDiscount;
-        gearSpeedPercentBoost = o.gearSpeedPercentBoost;
-        defaultTimeScale = o.defaultTimeScale;
-        coinsMultiplierRate = o.coinsMultiplierRate;
-        speedUpUnlockLevel = o.speedUpUnlockLevel;
-        InitialShopCatalogue = o.InitialShopCatalogue;
-        firstRollPriceClamp = o.firstRollPriceClamp;
     }
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/init.h"
 #include "game/core/numbers.h"
 #include "game/core/save_manager.h"
+#include "game/economy/balance_math.h"
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/ui_gear_purchase.h"
@@ -22,6 +23,8 @@
 #include "game/shell/audio_manager.h"
 #include "game/shell/camera_controller.h"
 #include "game/shell/haptic_feedback_controller.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +45,19 @@ void PlaySound(SoundType type) {
 }
 }  // namespace
 
+void GearInfoPopup::Init(Gear* gear) {
+    shownGear = gear;
+}
+
 // ------------------------------------------------------------------------------------------ opening
 
 void GameManager::OnCreate() {
     auto& runtime = GetRuntime();
+    // The session is the battle screen's first object, so nothing of the battle has drawn yet.
+    Init* init = Init::instance();
+    battleNumber = init ? ++init->battlesStarted : 1;
+    openedFrame = runtime.GetTime().frameCount;
+    runtime.ReseedAll(BattleSeed(runtime.Config().seed, Init::CurrentLevelSelected(), battleNumber));
     runtime.SetTargetFrameRate(kBattleTargetFrameRate);
     runtime.SetVSyncCount(0);
     runtime.SetTimeScale(gamedata ? gamedata->defaultTimeScale : 1.0f);
@@ -108,6 +120,10 @@ void GameManager::StartMissionTutorial() {
     if (UIGearPurchase* shop = UIgearPurchase.Get()) shop->Initialize();
     if (cameraController && cameraSubscription_)
         cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
+}
+
+std::uint64_t GameManager::BattleSeed(std::uint64_t runSeed, int level, int battleNumber) {
+    return engine::Random::DeriveSeed(runSeed, fmt::format("battle {} of level {}", battleNumber, level));
 }
 
 // ------------------------------------------------------------------------------------------ state
@@ -194,7 +210,7 @@ void GameManager::OnRevive() {
 void GameManager::OnFail() {
     if (gameOver) return;
     const int coins = CalcExpectedCoins(kCoinsPerWave);
-    SetCoinsPref(CoinsPref() + coins);
+    SetCoinsPref(SaturatingAdd(CoinsPref(), coins));
     const int xp = CalcExpForLevel();
     StopAllRoutines();
     revivePending_ = false;
@@ -228,7 +244,7 @@ void GameManager::OnWin() {
     revivePending_ = false;
     gameOver = true;
     const int coins = CalcExpectedCoins(kCoinsPerWave);
-    SetCoinsPref(CoinsPref() + coins);
+    SetCoinsPref(SaturatingAdd(CoinsPref(), coins));
     StartRoutine(WinRoutine(coins, CalcExpForLevel()));
     if (AdsManager* ads = AdsManager::Instance()) ads->NotifyBattleEnded();
 }

@@ -9,6 +9,7 @@
 #include "game/core/game_data.h"
 #include "game/core/singleton.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -23,13 +24,11 @@ class MissionTutorials;
 class CameraController;
 class Gear;
 
-// The gear details popup comes with the gear board; the session only opens it.
+// The gear details popup comes with the gear board; the session only opens it on a gear.
 class GearInfoPopup : public engine::Component {
 public:
-    int openings = 0;
-    void Init(Gear* gear) {
-        if (gear) ++openings;
-    }
+    engine::Ref<Gear> shownGear;
+    void Init(Gear* gear);
 };
 
 class GameManager : public Singleton<GameManager> {
@@ -66,6 +65,9 @@ public:
     bool isteamActivated = false;
     bool gameOver = false;
     engine::Ref<GearInfoPopup> gearInfoPopup;
+    // This battle's place among the battles of the program's run, from 1, and the frame it opened on.
+    int battleNumber = 0;
+    std::uint64_t openedFrame = 0;
 
     void OnCreate() override;
     void OnStart() override;
@@ -94,6 +96,10 @@ public:
     bool GetRandomBoolForPercent(float randomPercent);
     void SaveGame();
     void RestoreGame();
+
+    // The seed every random stream restarts from when a battle opens: the same run seed, level and
+    // battle number replay the same battle, whatever was drawn before it.
+    static std::uint64_t BattleSeed(std::uint64_t runSeed, int level, int battleNumber);
 
     // A death whose revive panel has not appeared yet.
     bool IsRevivePending() const { return revivePending_; }

@@ -30,10 +30,10 @@ void Init::SetCurrentLevelSelected(int amount) {
     Prefs().SetInt(keys::CurrentLevelSelected, amount);
 }
 int Init::CurrentMapId() {
-    return Prefs().GetInt("currentMapId", 0);
+    return Prefs().GetInt(keys::CurrentMapId, 0);
 }
 void Init::SetCurrentMapId(int value) {
-    Prefs().SetInt("currentMapId", value);
+    Prefs().SetInt(keys::CurrentMapId, value);
 }
 int Init::LevelUnlocked() {
     return Prefs().GetInt(keys::LevelUnlocked, 0);
@@ -241,7 +241,7 @@ void Init::LoadGame() {
 
 void Init::LoadHomeScreen() {
     GetRuntime().SetTimeScale(1.0f);
-    GetRuntime().LoadScreen(kHomeScreen, fadeColor, engine::Runtime::kFadeSeconds);
+    GetRuntime().LoadScreen(screens::kHomeScreen, fadeColor, engine::Runtime::kFadeSeconds);
 }
 
 }  // namespace game

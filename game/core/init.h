@@ -7,6 +7,7 @@
 #include "game/battle/catalogue.h"
 #include "game/battle/map.h"
 #include "game/core/singleton.h"
+#include "game/screens/screens.h"
 
 #include <utility>
 #include <vector>
@@ -21,9 +22,6 @@ class DeckManager;
 class Init : public Singleton<Init> {
 public:
     static Init* instance() { return Instance(); }
-
-    // Screen indices of the game: the home screen is 1; the battle screen is `sceneMargin`.
-    static constexpr int kHomeScreen = 1;
 
     // Scene data that creation itself reads.
     explicit Init(std::vector<int> overflowLevelToMapId = {})
@@ -41,10 +39,12 @@ public:
     const PerksDataAll* perksDataAll = nullptr;
     engine::Ref<MissionTypes> missionManager;
     engine::Ref<DailyStreakManager> dailyStreakManager;
-    int sceneMargin = 2;
+    int sceneMargin = screens::kBattleScreen;  // the screen a battle is played on
     engine::Ref<ProgressionTracker> progressiontracker;
     engine::Ref<DeckManager> deckManager;
     std::vector<int> overflowLevelToMapId;
+    // Battles opened since the program started; each one's number seeds its random streams.
+    int battlesStarted = 0;
 
     // --- Profile properties (read with their default; written without a flush)
     static int CurrentLevelSelected();

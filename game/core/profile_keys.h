@@ -9,6 +9,7 @@ namespace game::keys {
 // Start-up, level position and the saved run.
 inline constexpr std::string_view NewPlayer = "NewPlayer";
 inline constexpr std::string_view CurrentLevelSelected = "currentLevelSelected";
+inline constexpr std::string_view CurrentMapId = "currentMapId";
 inline constexpr std::string_view LevelUnlocked = "LevelUnlocked";
 inline constexpr std::string_view FailedOnce = "FailedOnce";
 inline constexpr std::string_view GameSaved = "GameSaved";

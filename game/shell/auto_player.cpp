@@ -1,6 +1,7 @@
 #include "game/shell/auto_player.h"
 
 #include "engine/core/log.h"
+#include "game/core/game_manager.h"
 #include "game/shell/views.h"
 
 #include <array>
@@ -30,6 +31,20 @@ void AutoPlayer::OnUpdate() {
             }
         }
     }
+}
+
+void AutoPlayer::OnLateUpdate() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (watchedBattle_.Get() != gm) {
+        watchedBattle_ = gm;
+        battleEndSeen_ = false;
+    }
+    if (!gm->gameOver || battleEndSeen_) return;
+    battleEndSeen_ = true;
+    battleHashes.push_back(HashBattleState(GetRuntime()));
+    engine::Log::Info("AutoPlayer: {}", battleHashes.back().Line());
+    OnBattleHashed.Raise(battleHashes.back());
 }
 
 AutoPlayer& InstallAutoPlayer(engine::Runtime& runtime) {

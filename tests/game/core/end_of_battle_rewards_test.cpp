@@ -56,6 +56,14 @@ TEST_F(EndOfBattleRewards, ExperienceFollowsTheTuning) {
     EXPECT_EQ(gm->CalcExpForLevel(), 10);  // 0.5 x 10 x 2 x 1
 }
 
+// The profile balance is 32-bit: a win near the top stops there instead of wrapping negative.
+TEST_F(EndOfBattleRewards, AWinNearTheTopOfTheBalanceStopsThere) {
+    GameManager* gm = Session(10, 10, 0);  // won at level index 0: 88 coins, as in WorkedValues
+    Prefs().SetInt("Coins", 2147483647 - 10);
+    gm->OnWin();
+    EXPECT_EQ(Prefs().GetInt("Coins"), 2147483647);
+}
+
 TEST_F(EndOfBattleRewards, PanelsShowTheRatedCoinsHalvesToEven) {
     struct Case {
         float rate;

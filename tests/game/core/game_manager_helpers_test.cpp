@@ -3,6 +3,8 @@
 #include "game/core/game_manager.h"
 #include "tests/game/game_test_support.h"
 
+#include <type_traits>
+
 namespace game {
 namespace {
 
@@ -64,8 +66,9 @@ TEST_F(SessionHelpers, PercentRollsAndTheGearPopup) {
     gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GearInfoPopup ref missing on GameManager!"));
     gm->gearInfoPopup = runtime->CreateEntity("Popup")->AddComponent<GearInfoPopup>();
-    gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
-    EXPECT_EQ(gm->gearInfoPopup->openings, 1);
+    Gear* gear = MakeGear(GearType::Weapon, 1);
+    gm->OpenGearPopup(gear);
+    EXPECT_EQ(gm->gearInfoPopup->shownGear.Get(), gear);
 }
 
 TEST_F(SessionHelpers, StateChangesAreRaisedEvenWhenTheStateStaysTheSame) {
@@ -92,8 +95,42 @@ TEST(GameDataTest, RunTimeValuesResetToTheirDefaultsAndTellTheListeners) {
     EXPECT_EQ(data.storePriceDiscount, 10.0f);
     EXPECT_EQ(data.gearSpeedPercentBoost, 0.0f);
     EXPECT_EQ(changes, 3);
+}
+
+// The values are an aggregate: it can have no hand-written copy, so no field can be left out of one.
+static_assert(std::is_aggregate_v<GameDataValues>);
+
+TEST(GameDataTest, ACopyCarriesEveryValueButNoListener) {
+    GameData data;
+    data.defaultCoins = 31;
+    data.coinsPerKill = 2;
+    data.xpPerWave = 6;
+    data.xpMultiplier = 4;
+    data.defaultStorePriceDiscount = 5.0f;
+    data.defaultGearSpeedPercentBoost = 7.0f;
+    data.storePriceDiscount = 8.0f;
+    data.gearSpeedPercentBoost = 9.0f;
+    data.defaultTimeScale = 1.5f;
+    data.coinsMultiplierRate = 2.5f;
+    data.speedUpUnlockLevel = 3;
+    data.InitialShopCatalogue = {WeaponType::Arrow, WeaponType::Rocket};
+    data.firstRollPriceClamp = 25;
+    int originalHeard = 0;
+    data.OnGameDataChanged.Subscribe([&] { ++originalHeard; });
+
     GameData copy = data;
+    EXPECT_EQ(copy.Values(), data.Values());
     EXPECT_EQ(copy.OnGameDataChanged.Count(), 0u) << "a copy starts without listeners";
+
+    GameData assigned;
+    int assignedHeard = 0;
+    assigned.OnGameDataChanged.Subscribe([&] { ++assignedHeard; });
+    assigned = data;
+    EXPECT_EQ(assigned.Values(), data.Values());
+    assigned.SetStoreDiscount(1.0f);
+    copy.SetStoreDiscount(1.0f);
+    EXPECT_EQ(assignedHeard, 1) << "an assigned record keeps its own listeners";
+    EXPECT_EQ(originalHeard, 0) << "and neither copy reaches the original's";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/game/game_test_support.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -180,6 +181,46 @@ TEST_F(InitTest, LookupsOutsideTheCatalogueGiveNothing) {
     catalogue.mapBuffData.buffs = {{100, 100}, {120, 130}};
     Init::SetCurrentMapId(7);
     EXPECT_EQ(init->GetCurrentMapBuff().Attack, 130.0f) << "clamped to the last buff";
+}
+
+// The names are the stored profile: a player's values must be found under the names they were saved
+// with, so they are written out here rather than taken from the game's list of names.
+TEST_F(InitTest, ProfilePropertiesUseTheirStoredNames) {
+    MakeInit(1, 1);
+    struct Case {
+        const char* key;
+        std::function<void(int)> set;
+        std::function<int()> get;
+    };
+    const std::vector<Case> cases = {
+        {"currentLevelSelected", Init::SetCurrentLevelSelected, Init::CurrentLevelSelected},
+        {"currentMapId", Init::SetCurrentMapId, Init::CurrentMapId},
+        {"LevelUnlocked", Init::SetLevelUnlocked, Init::LevelUnlocked},
+        {"FailedOnce", Init::SetFailedOnce, Init::FailedOnce},
+        {"GameSaved", Init::SetGameSaved, Init::GameSaved},
+    };
+    int value = 40;
+    for (const Case& c : cases) {
+        ++value;
+        c.set(value);
+        EXPECT_EQ(Prefs().GetInt(c.key, 0), value) << c.key;
+        Prefs().SetInt(c.key, value + 100);
+        EXPECT_EQ(c.get(), value + 100) << c.key;
+    }
+    Init::SetWasGameSaved(true);
+    EXPECT_EQ(Prefs().GetInt("WasGameSaved", 0), 1);
+}
+
+TEST_F(InitTest, LevelsAndHomeOpenTheGameScreens) {
+    Init* init = MakeInit(1, 1);
+    init->GetEntity().KeepAcrossScreens();
+    for (int i = 0; i < 3; ++i) runtime->AddScreen("screen" + std::to_string(i), {});
+    runtime->StartScreen(screens::kStartupScreen);
+    init->LoadGame();
+    EXPECT_EQ(runtime->PendingScreen(), screens::kBattleScreen);
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    init->LoadHomeScreen();
+    EXPECT_EQ(runtime->PendingScreen(), screens::kHomeScreen);
 }
 
 }  // namespace

@@ -283,9 +283,7 @@ TEST_F(PoolManagerTest, HandsOutShotsMotorsAndHuts) {
     }
     GearTrigger* motor = pools->GetGearTrigger({2, 3, 0});
     EXPECT_EQ(motor->GetEntity().Parent(), gm->gearParent.Get());
-    EXPECT_EQ(motor->scaleInitializations, 1);
     pools->ReturnGearTrigger(motor);
-    EXPECT_EQ(motor->pooledCount, 1);
     EnemySpawnerHut* hut = pools->GetSpawnerHut({0, 5, 0});
     EXPECT_EQ(hut->GetEntity().Parent(), nullptr);
     EXPECT_TRUE(hut->GetEntity().ActiveSelf());
