@@ -542,8 +542,16 @@ glm::vec2 SdlRenderer::MeasureText(std::string_view text, const TextStyle& style
     TTF_Font* font = Font(size, style.bold, 0);
     if (!font) return {0.55f * style.pixelSize * static_cast<float>(text.size()), 1.17f * style.pixelSize};
     if (text.empty()) return {0.0f, static_cast<float>(TTF_FontLineSkip(font)) * scale};
+    const std::uint64_t key =
+        Mix(Mix(std::hash<std::string_view>{}(text), static_cast<std::uint64_t>(size)), style.bold ? 1 : 0);
+    if (auto it = measures_.find(key); it != measures_.end() && it->second.size == size &&
+                                       it->second.bold == style.bold && it->second.text == text) {
+        return {static_cast<float>(it->second.width) * scale, static_cast<float>(it->second.height) * scale};
+    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, Terminated(text), &w, &h) != 0) return {0.0f, 0.0f};
+    if (measures_.size() >= kMeasureCacheLimit) measures_.clear();
+    measures_[key] = MeasureEntry{std::string(text), size, style.bold, w, h};
     return {static_cast<float>(w) * scale, static_cast<float>(h) * scale};
 }
 

@@ -25,8 +25,9 @@ class SdlRenderer : public Renderer {
 public:
     static constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    static constexpr std::size_t kTextCacheLimit = 512;  // rendered strings kept as textures
-    static constexpr std::size_t kFontCacheLimit = 96;   // open faces (size, weight, outline)
+    static constexpr std::size_t kTextCacheLimit = 512;      // rendered strings kept as textures
+    static constexpr std::size_t kFontCacheLimit = 96;       // open faces (size, weight, outline)
+    static constexpr std::size_t kMeasureCacheLimit = 1024;  // measured strings kept
     // Rounded fills up to this corner radius (output pixels) draw from cached corner textures.
     static constexpr int kMaxCachedCornerRadius = 128;
 
@@ -119,6 +120,14 @@ private:
     std::string textScratch_;
 
     std::unordered_map<int, _TTF_Font*> fonts_;
+    // Labels that shrink to fit are measured every frame; shaping them again would allocate each time.
+    struct MeasureEntry {
+        std::string text;
+        int size = 0;
+        bool bold = false;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::uint64_t, MeasureEntry> measures_;
     std::list<TextEntry> textLru_;  // most recent first
     std::unordered_map<std::uint64_t, std::list<TextEntry>::iterator> textIndex_;
 };
