@@ -4,6 +4,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/host/profile_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
@@ -20,12 +21,18 @@
 #include "game/art/art.h"
 #include "game/art/gear_art.h"
 #include "game/art/palette.h"
+#include "game/core/init.h"
+#include "game/core/profile_keys.h"
+#include "game/game.h"
+#include "game/screens/screens.h"
 
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
 
+#include <unistd.h>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -197,6 +204,48 @@ void BM_BattleFrameSoftware(benchmark::State& state) {
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BattleFrameSoftware)->ArgName("winPanel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The real battle screen, before the first wave, drawn by the software renderer: the game installed on
+// a fresh profile in a scratch folder, the home screen's PLAY taken, the frame timed once the fade is over.
+void BM_GameBattleScreenSoftware(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("cogstorm_render_bench_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        Runtime rt(RuntimeConfig{true, dir.string(), 7});
+        auto& system = rt.Get<RenderSystem>();
+        system.SetRenderer(SdlRenderer::Software(540, 960));
+        rt.Get<ProfileStore>().Store().SetInt(std::string(game::keys::NewPlayer), 1);
+        if (!game::InstallGame(rt)) {
+            state.SkipWithError("the game did not install (content not found)");
+            return;
+        }
+        auto runUntil = [&rt](int screen) {
+            for (int i = 0; i < 600 && (rt.CurrentScreen() != screen || rt.ScreenChangePending()); ++i)
+                rt.Tick();
+            return rt.CurrentScreen() == screen;
+        };
+        if (!runUntil(game::screens::kHomeScreen)) {
+            state.SkipWithError("the home screen did not come up");
+            return;
+        }
+        game::Init::instance()->LoadGame();
+        if (!runUntil(game::screens::kBattleScreen)) {
+            state.SkipWithError("the battle screen did not come up");
+            return;
+        }
+        rt.RunFrames(30);
+        system.Draw();
+        const long long before = bench::Allocations();
+        for (auto _ : state) system.Draw();
+        state.counters["allocs/frame"] =
+            static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameBattleScreenSoftware)->Unit(benchmark::kMillisecond);
 
 // Three rounded panels of the battle screen's sizes (1000 x 700, 800 x 560 and 600 x 170 canvas pixels)
 // on the software renderer at 540 x 960, and nothing else: what rounded corners cost.
