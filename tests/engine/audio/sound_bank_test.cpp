@@ -44,6 +44,7 @@ engine::SoundRecipe Recipe(Wave wave, float hz, float seconds, bool loop = false
 TEST(SoundBankTest, RendersARegisteredRecipeOnceOnFirstUse) {
     engine::Runtime rt;
     auto& bank = rt.Get<engine::SoundBank>();
+    EXPECT_TRUE(bank.Names().empty()) << "the runtime has no sounds of its own";
     bank.Register("hum", Recipe(Wave::Sine, 440, 0.5f));
     bank.Register("loop", Recipe(Wave::Square, 110, 0.25f, true));
     EXPECT_EQ(bank.RenderCount(), 0) << "registering renders nothing";
