@@ -1,6 +1,7 @@
 #include "game/game.h"
 
 #include "engine/core/log.h"
+#include "game/art/art.h"
 #include "game/content/content_dir.h"
 #include "game/content/game_content.h"
 #include "game/core/game_services.h"
@@ -16,6 +17,7 @@ bool InstallGame(engine::Runtime& runtime, const GameOptions& options) {
         return false;
     }
     if (!runtime.Get<GameContent>().Load(ResolveContentDir(options.contentDir))) return false;
+    art::InstallArt(runtime);
     runtime.Get<GameServices>();
     runtime.AddScreen("Startup", screens::BuildStartupScreen);
     runtime.AddScreen("Home", screens::BuildHomeScreen);

@@ -13,7 +13,8 @@ struct GameOptions {
 };
 
 // Loads and validates the authored data (false, with its one error line logged, when it is not valid),
-// registers the start-up (0), home (1) and battle (2) screens and starts the start-up screen. Services
+// puts the game's colours, sprites and sounds into the runtime, registers the start-up (0), home (1)
+// and battle (2) screens and starts the start-up screen. Services
 // installed on the runtime before this call are kept (tests script the ad service that way).
 bool InstallGame(engine::Runtime& runtime, const GameOptions& options = {});
 

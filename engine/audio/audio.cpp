@@ -15,15 +15,13 @@ float Clamp01(float v) {
 }
 }  // namespace
 
-namespace {
-// The bank is constant and the same in every run: rendered once per process, copied by each Audio.
-const std::vector<AudioClip>& SharedSoundBank() {
-    static const std::vector<AudioClip> bank = SynthesizeSoundBank();
-    return bank;
-}
-}  // namespace
-
-Audio::Audio(Runtime& runtime) : clips_(SharedSoundBank()) {
+Audio::Audio(Runtime& runtime) {
+    // The sounds registered so far; later ones arrive through the bank as they are registered.
+    if (SoundBank* bank = runtime.Find<SoundBank>()) {
+        for (const std::string& name : bank->Names()) {
+            if (const AudioClip* clip = bank->Clip(name)) clips_.push_back(*clip);
+        }
+    }
     std::unique_ptr<IAudioBackend> backend;
     if (!runtime.Config().headless) {
         std::string error;

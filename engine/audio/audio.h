@@ -1,4 +1,4 @@
-// Audio: the sound module. Synthesises the sound bank at start, plays one-shots and one music track,
+// Audio: the sound module. Takes the sound bank's clips, plays one-shots and one music track,
 // keeps the effect and music volumes, and pauses everything while the game asks (the sound setting)
 // or the window has lost focus. Headless runs and windows without a sound device use the null backend.
 #pragma once

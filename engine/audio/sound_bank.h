@@ -1,37 +1,55 @@
-// SoundBank: the names of the synthesised sounds every game screen can play, and the recipes that
-// render them at start-up.
+// SoundBank: the runtime's synthesised sounds. Recipes (tones, a length, a loop flag) are registered by
+// name and rendered into clips once, on first use; the audio module plays what the bank holds, whether
+// it starts before or after the registrations.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
+#include "engine/core/runtime.h"
 
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-namespace sounds {
-inline constexpr std::string_view kClick = "click";
-inline constexpr std::string_view kCoin = "coin";
-inline constexpr std::string_view kMerge = "merge";
-inline constexpr std::string_view kUpgrade = "upgrade";
-inline constexpr std::string_view kWin = "win";
-inline constexpr std::string_view kLose = "lose";
-inline constexpr std::string_view kHit = "hit";
-inline constexpr std::string_view kShoot = "shoot";
-inline constexpr std::string_view kExplosion = "explosion";
-inline constexpr std::string_view kWave = "wave";
-inline constexpr std::string_view kFreeze = "freeze";
-inline constexpr std::string_view kSpeedUp = "speedup";
-inline constexpr std::string_view kDeath = "death";
-inline constexpr std::string_view kTick = "tick";
-inline constexpr std::string_view kTickLight = "tick_light";
-inline constexpr std::string_view kCrumble = "crumble";
-// Looping background tracks.
-inline constexpr std::string_view kMusicCalm = "music_calm";
-inline constexpr std::string_view kMusicBattle = "music_battle";
-}  // namespace sounds
+struct SoundRecipe {
+    std::vector<Tone> tones;
+    float seconds = 0.0f;  // 0: as long as its tones
+    bool loop = false;     // a looping clip wraps the tones that run past its end to its start
+};
 
-// Renders every sound above; deterministic, so every run sounds the same.
-std::vector<AudioClip> SynthesizeSoundBank();
+class SoundBank : public Module {
+public:
+    explicit SoundBank(Runtime& runtime) : runtime_(runtime) {}
+
+    // A later registration of the same name replaces the recipe and its clip.
+    void Register(std::string name, SoundRecipe recipe);
+    bool Has(std::string_view name) const { return recipes_.find(name) != recipes_.end(); }
+    // In registration order.
+    const std::vector<std::string>& Names() const { return names_; }
+
+    // Rendered on first ask, then kept. Null, with one error line, for a name nobody registered.
+    const AudioClip* Clip(std::string_view name);
+    int RenderCount() const { return renderCount_; }
+
+    // Renders a recipe. Its noise comes from the name, so a clip sounds the same whatever else is
+    // registered and in whatever order.
+    static AudioClip Render(const std::string& name, const SoundRecipe& recipe);
+
+private:
+    struct Entry {
+        SoundRecipe recipe;
+        AudioClip clip;
+        bool rendered = false;
+    };
+
+    Runtime& runtime_;
+    std::map<std::string, Entry, std::less<>> recipes_;
+    std::vector<std::string> names_;
+    std::map<std::string, bool, std::less<>> reportedMissing_;
+    int renderCount_ = 0;
+};
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/platform/ad_overlay.h"
 
 #include "engine/core/entity.h"
-#include "engine/render/palette.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
@@ -15,7 +14,15 @@
 
 namespace engine {
 
-namespace P = Palette;
+// The stand-in ad's own look: a neutral card, apart from whatever the game looks like.
+namespace P {
+constexpr Color Night = Color::Rgb(0x10131F);
+constexpr Color Slate = Color::Rgb(0x283149);
+constexpr Color Cream = Color::Rgb(0xF6EEDC);
+constexpr Color Mist = Color::Rgb(0xA7B0C6);
+constexpr Color Gold = Color::Rgb(0xFFCF4A);
+constexpr Color Dusk = Color::Rgb(0x56628A);
+}  // namespace P
 
 AdOverlay::AdOverlay(AdPresentation ad, std::function<void(AdOutcome)> done)
     : ad_(std::move(ad)),

@@ -2,12 +2,11 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/render/palette.h"
 #include "engine/render/render_system.h"
 
 namespace engine {
 
-Camera::Camera() : background(Palette::Ink) {}
+Camera::Camera() : background(Color::Clear()) {}
 
 Camera* Camera::Main() {
     Runtime* runtime = Runtime::Current();

@@ -17,7 +17,7 @@ class RenderSystem;
 class Camera : public Component {
 public:
     float orthographicSize = 5.0f;  // half the visible height in world units
-    Color background;               // fills the viewport before the world is drawn
+    Color background;  // the viewport's colour under the world; clear: the render system's ground
 
     Camera();
 

@@ -69,6 +69,7 @@ NullRenderer::DrawRecord& NullRenderer::Record(DrawKind kind) {
     r.angle = 0.0f;
     r.flipX = r.flipY = false;
     r.material = Material::Normal;
+    r.radius = 0.0f;
     r.text.clear();
     return r;
 }
@@ -91,6 +92,14 @@ void NullRenderer::FillRect(RectF dst, Color color) {
     DrawRecord& r = Record(DrawKind::Fill);
     r.box = dst;
     r.color = color;
+}
+
+void NullRenderer::FillRoundedRect(RectF dst, float radius, Color color) {
+    ++current_.fills;
+    DrawRecord& r = Record(DrawKind::Fill);
+    r.box = dst;
+    r.color = color;
+    r.radius = radius;
 }
 
 void NullRenderer::DrawGeometry(const Vertex* vertices, int vertexCount, const int* /*indices*/,

@@ -17,7 +17,7 @@ public:
 
     struct Counters {
         int textures = 0;   // DrawTexture calls
-        int fills = 0;      // FillRect calls
+        int fills = 0;      // FillRect and FillRoundedRect calls
         int geometry = 0;   // DrawGeometry calls
         int triangles = 0;  // triangles over every DrawGeometry call
         int texts = 0;      // DrawText calls
@@ -39,6 +39,7 @@ public:
         float angle = 0.0f;
         bool flipX = false, flipY = false;
         Material material = Material::Normal;
+        float radius = 0.0f;  // a rounded fill's corner radius
         std::string text;
     };
 
@@ -67,6 +68,7 @@ public:
     void DrawTexture(TextureId texture, RectF src, RectF dst, float angleDegrees, glm::vec2 pivot, Color tint,
                      bool flipX, bool flipY, Material material = Material::Normal) override;
     void FillRect(RectF dst, Color color) override;
+    void FillRoundedRect(RectF dst, float radius, Color color) override;
     void DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                       TextureId texture) override;
     void PushClip(RectF clip) override;

@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
-#include "engine/render/palette.h"
 #include "engine/render/world_drawable.h"
 
 #include <algorithm>
@@ -12,10 +11,7 @@
 namespace engine {
 
 RenderSystem::RenderSystem(Runtime& runtime)
-    : letterboxColor(Palette::Night),
-      emptyColor(Palette::Ink),
-      runtime_(runtime),
-      renderer_(std::make_unique<NullRenderer>()) {}
+    : runtime_(runtime), renderer_(std::make_unique<NullRenderer>()) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -107,11 +103,10 @@ Camera* RenderSystem::MainCamera() const {
 void RenderSystem::Draw() {
     Renderer& r = *renderer_;
     const RectF viewport = Viewport();
-    r.BeginFrame(letterboxColor);
-    r.PushClip(viewport);
-
     Camera* camera = MainCamera();
-    r.FillRect(viewport, camera ? camera->background : emptyColor);
+    r.BeginFrame(ClearColor());
+    FillLetterbox(r, viewport);
+    r.PushClip(viewport);
     if (camera) DrawWorld(*camera);
 
     drawing_ = true;
@@ -134,6 +129,25 @@ void RenderSystem::Draw() {
     }
     r.PopClip();
     r.EndFrame();
+}
+
+Color RenderSystem::ClearColor() const {
+    const Camera* camera = MainCamera();
+    if (!camera || camera->background.a <= 0.0f) return groundColor;
+    const Color bg = camera->background;
+    if (bg.a >= 1.0f) return bg;
+    // A see-through background lies on the ground; mixed here, it still costs a single clear.
+    return Color::Lerp(groundColor, bg.WithAlpha(groundColor.a), bg.a);
+}
+
+void RenderSystem::FillLetterbox(Renderer& r, RectF vp) const {
+    const glm::ivec2 out = r.OutputSize();
+    const float w = static_cast<float>(out.x), h = static_cast<float>(out.y);
+    const float right = vp.x + vp.w, bottom = vp.y + vp.h;
+    if (vp.x > 0.0f) r.FillRect({0.0f, 0.0f, vp.x, h}, letterboxColor);
+    if (right < w) r.FillRect({right, 0.0f, w - right, h}, letterboxColor);
+    if (vp.y > 0.0f) r.FillRect({vp.x, 0.0f, vp.w, vp.y}, letterboxColor);
+    if (bottom < h) r.FillRect({vp.x, bottom, vp.w, h - bottom}, letterboxColor);
 }
 
 void RenderSystem::DrawWorld(const Camera& camera) {

@@ -48,14 +48,20 @@ public:
     void UnregisterCamera(Camera* camera);
     Camera* MainCamera() const;
 
-    // Colour of the bars around the game area, and of the game area when no camera draws the world.
-    Color letterboxColor;
-    Color emptyColor;
+    // Colour of the bars around the game area, and the game area's ground: what shows where neither
+    // the camera's background nor anything drawn covers it. The frame is cleared once, with the
+    // ground (or the main camera's own background), so nothing fills the game area a second time.
+    Color letterboxColor = Color::Black();
+    Color groundColor = Color::Rgb(0x202020);
 
     void Draw();
 
+    // The colour the game area is cleared with this frame.
+    Color ClearColor() const;
+
 private:
     void DrawWorld(const Camera& camera);
+    void FillLetterbox(Renderer& r, RectF viewport) const;
 
     Runtime& runtime_;
     std::unique_ptr<Renderer> renderer_;

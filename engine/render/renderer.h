@@ -72,6 +72,10 @@ public:
     virtual void DrawTexture(TextureId texture, RectF src, RectF dst, float angleDegrees, glm::vec2 pivot,
                              Color tint, bool flipX, bool flipY, Material material = Material::Normal) = 0;
     virtual void FillRect(RectF dst, Color color) = 0;
+    // A rectangle of plain colour with its corners rounded by `radius` pixels (clamped to half the
+    // shorter side). This default triangulates it; backends that draw in software override it with
+    // cached corner pieces, which cost a few small copies instead of a scan-converted polygon.
+    virtual void FillRoundedRect(RectF dst, float radius, Color color);
     // Triangles (indices in threes); texture 0 draws plain colour.
     virtual void DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                               TextureId texture) = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/sprite_painter.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -88,6 +89,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, bool
         SDL_DestroyTexture(probe);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlend_ = true;
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error("SdlRenderer: the font library did not start: {}", TTF_GetError());
 }
@@ -247,6 +249,13 @@ void SdlRenderer::BeginFrame(Color clear) {
     SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawBlend_ = true;
+}
+
+void SdlRenderer::SetDrawBlend(bool blend) {
+    if (blend == drawBlend_) return;
+    drawBlend_ = blend;
+    SDL_SetRenderDrawBlendMode(renderer_, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::DrawTexture(TextureId id, RectF src, RectF dst, float angleDegrees, glm::vec2 pivot,
@@ -275,9 +284,60 @@ void SdlRenderer::DrawTexture(TextureId id, RectF src, RectF dst, float angleDeg
 
 void SdlRenderer::FillRect(RectF dst, Color color) {
     if (color.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) return;
-    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    // An opaque fill replaces what is under it: blending would only read those pixels back, which
+    // costs the software renderer ten times the plain fill.
+    const Uint8 alpha = Channel(color.a);
+    SetDrawBlend(alpha < 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
     const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderFillRectF(renderer_, &d);
+}
+
+TextureId SdlRenderer::CornerTexture(int radius) {
+    if (radius <= 0 || radius > kMaxCachedCornerRadius) return 0;
+    if (corners_.size() <= static_cast<std::size_t>(radius)) corners_.resize(radius + 1, 0);
+    TextureId& id = corners_[radius];
+    if (id != 0 && Slot(id)) return id;
+    // A whole disc, so that each corner is a quarter of it, copied without flipping (a flipped copy
+    // makes the software renderer build a temporary surface).
+    const float r = static_cast<float>(radius);
+    SpritePainter disc(2 * radius, 2 * radius);
+    disc.Circle({r, r}, r, Fill::Solid(Color::White()));
+    id = CreateTexture(disc.Width(), disc.Height(), disc.Pixels(), disc.Stride());
+    return id;
+}
+
+std::size_t SdlRenderer::CachedCorners() const {
+    return static_cast<std::size_t>(
+        std::count_if(corners_.begin(), corners_.end(), [](TextureId id) { return id != 0; }));
+}
+
+void SdlRenderer::FillRoundedRect(RectF dst, float radius, Color color) {
+    if (color.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    // On whole pixels, so the corners and the straight parts meet without a seam or an overlap.
+    const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+    const float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+    const float w = x1 - x0, h = y1 - y0;
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float r = std::min(std::round(std::max(radius, 0.0f)), std::floor(std::min(w, h) * 0.5f));
+    if (r <= 0.0f) {
+        FillRect({x0, y0, w, h}, color);
+        return;
+    }
+    const TextureId corner = CornerTexture(static_cast<int>(r));
+    if (corner == 0) {
+        Renderer::FillRoundedRect(dst, radius, color);
+        return;
+    }
+    const float d = 2.0f * r;
+    DrawTexture(corner, {0, 0, r, r}, {x0, y0, r, r}, 0.0f, {}, color, false, false);
+    DrawTexture(corner, {r, 0, r, r}, {x1 - r, y0, r, r}, 0.0f, {}, color, false, false);
+    DrawTexture(corner, {0, r, r, r}, {x0, y1 - r, r, r}, 0.0f, {}, color, false, false);
+    DrawTexture(corner, {r, r, r, r}, {x1 - r, y1 - r, r, r}, 0.0f, {}, color, false, false);
+    // The rest in three rectangles that do not overlap, so a see-through colour is laid on once.
+    if (w > d) FillRect({x0 + r, y0, w - d, r}, color);
+    if (h > d) FillRect({x0, y0 + r, w, h - d}, color);
+    if (w > d) FillRect({x0 + r, y1 - r, w - d, r}, color);
 }
 
 void SdlRenderer::DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -310,6 +370,7 @@ void SdlRenderer::DrawGeometry(const Vertex* vertices, int vertexCount, const in
             }
         }
     }
+    SetDrawBlend(true);
     SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), vertexCount, indexCount > 0 ? indices : nullptr,
                        indexCount > 0 ? indexCount : 0);
 }
@@ -481,8 +542,16 @@ glm::vec2 SdlRenderer::MeasureText(std::string_view text, const TextStyle& style
     TTF_Font* font = Font(size, style.bold, 0);
     if (!font) return {0.55f * style.pixelSize * static_cast<float>(text.size()), 1.17f * style.pixelSize};
     if (text.empty()) return {0.0f, static_cast<float>(TTF_FontLineSkip(font)) * scale};
+    const std::uint64_t key =
+        Mix(Mix(std::hash<std::string_view>{}(text), static_cast<std::uint64_t>(size)), style.bold ? 1 : 0);
+    if (auto it = measures_.find(key); it != measures_.end() && it->second.size == size &&
+                                       it->second.bold == style.bold && it->second.text == text) {
+        return {static_cast<float>(it->second.width) * scale, static_cast<float>(it->second.height) * scale};
+    }
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, Terminated(text), &w, &h) != 0) return {0.0f, 0.0f};
+    if (measures_.size() >= kMeasureCacheLimit) measures_.clear();
+    measures_[key] = MeasureEntry{std::string(text), size, style.bold, w, h};
     return {static_cast<float>(w) * scale, static_cast<float>(h) * scale};
 }
 

@@ -25,8 +25,11 @@ class SdlRenderer : public Renderer {
 public:
     static constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    static constexpr std::size_t kTextCacheLimit = 512;  // rendered strings kept as textures
-    static constexpr std::size_t kFontCacheLimit = 96;   // open faces (size, weight, outline)
+    static constexpr std::size_t kTextCacheLimit = 512;      // rendered strings kept as textures
+    static constexpr std::size_t kFontCacheLimit = 96;       // open faces (size, weight, outline)
+    static constexpr std::size_t kMeasureCacheLimit = 1024;  // measured strings kept
+    // Rounded fills up to this corner radius (output pixels) draw from cached corner textures.
+    static constexpr int kMaxCachedCornerRadius = 128;
 
     // The font size a text of `pixelSize` is rendered at before it is scaled to its size.
     static int RenderSize(float pixelSize);
@@ -47,6 +50,7 @@ public:
     // straight alpha, for renderers without custom blend modes (SDL's software one).
     bool PremultipliedTextures() const { return premultiplied_; }
     std::size_t CachedTexts() const { return textLru_.size(); }
+    std::size_t CachedCorners() const;
     bool FontsAvailable() const;
 
     // --- Renderer
@@ -58,6 +62,7 @@ public:
     void DrawTexture(TextureId texture, RectF src, RectF dst, float angleDegrees, glm::vec2 pivot, Color tint,
                      bool flipX, bool flipY, Material material = Material::Normal) override;
     void FillRect(RectF dst, Color color) override;
+    void FillRoundedRect(RectF dst, float radius, Color color) override;
     void DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                       TextureId texture) override;
     void PushClip(RectF clip) override;
@@ -82,6 +87,8 @@ private:
     SDL_Texture* GreyCopy(TextureSlot& slot);
     void ApplyTint(SDL_Texture* texture, Color tint) const;
     void ApplyClip();
+    void SetDrawBlend(bool blend);
+    TextureId CornerTexture(int radius);
 
     // Fonts by pixel size, weight and outline width.
     _TTF_Font* Font(int pixelSize, bool bold, int outline);
@@ -100,6 +107,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // the target of a software renderer in memory
     bool software_ = false;
     bool premultiplied_ = false;
+    bool drawBlend_ = true;       // the draw blend mode in force: blend, or none for opaque fills
     int premultipliedBlend_ = 0;  // SDL_BlendMode for premultiplied textures
     bool ttfReady_ = false;
     bool fontErrorShown_ = false;
@@ -107,10 +115,19 @@ private:
     std::vector<TextureSlot> textures_;  // by id - 1
     std::vector<TextureId> freeIds_;
     std::vector<RectF> clipStack_;
+    std::vector<TextureId> corners_;  // by radius: a white disc of that radius, 0 until first use
     std::vector<SDL_Vertex> vertexScratch_;
     std::string textScratch_;
 
     std::unordered_map<int, _TTF_Font*> fonts_;
+    // Labels that shrink to fit are measured every frame; shaping them again would allocate each time.
+    struct MeasureEntry {
+        std::string text;
+        int size = 0;
+        bool bold = false;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::uint64_t, MeasureEntry> measures_;
     std::list<TextEntry> textLru_;  // most recent first
     std::unordered_map<std::uint64_t, std::list<TextEntry>::iterator> textIndex_;
 };

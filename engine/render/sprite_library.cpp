@@ -1,7 +1,6 @@
 #include "engine/render/sprite_library.h"
 
 #include "engine/core/log.h"
-#include "engine/render/palette.h"
 #include "engine/render/render_system.h"
 
 #include <algorithm>
@@ -134,7 +133,7 @@ void SpriteLibrary::OnFrameBegin() {
 }
 
 // ---------------------------------------------------------------------------------------------- built-ins
-// White shapes (tinted by whoever draws them), a generic gear and the icon glyphs.
+// White shapes, tinted by whoever draws them. The game registers its own pictures beside these.
 
 void SpriteLibrary::RegisterBuiltIns() {
     const Color white = Color::White();
@@ -163,24 +162,9 @@ void SpriteLibrary::RegisterBuiltIns() {
     });
     // A raised tile: a darker lip below and a light top edge survive any tint.
     Register("shape/panel", sliced, [white](SpritePainter& p) {
-        p.RoundedRect({2, 8, 92, 86}, 24.0f, Fill::Solid(Palette::Shade(white, -0.42f)));
-        p.RoundedRect({2, 2, 92, 84}, 24.0f, Fill::Vertical(white, Palette::Shade(white, -0.1f)));
-        p.RoundedRect({10, 6, 76, 10}, 5.0f, Fill::Solid(Palette::Highlight.WithAlpha(0.5f)));
-    });
-    Register("shape/gear", {}, [](SpritePainter& p) {
-        GearShape g;
-        g.teeth = 10;
-        g.radius = 58.0f;
-        g.body = Palette::Steel;
-        g.spokes = 5;
-        p.Gear({62.0f, 60.0f}, g);
-    });
-    RegisterFamily("icon/", {}, [](std::string_view suffix, SpritePainter& p) {
-        if (auto glyph = IconFromName(suffix)) {
-            p.Icon(*glyph, {4, 4, 120, 120});
-        } else {
-            Log::Error("SpriteLibrary: no icon glyph named '{}'", suffix);
-        }
+        p.RoundedRect({2, 8, 92, 86}, 24.0f, Fill::Solid(Shade(white, -0.42f)));
+        p.RoundedRect({2, 2, 92, 84}, 24.0f, Fill::Vertical(white, Shade(white, -0.1f)));
+        p.RoundedRect({10, 6, 76, 10}, 5.0f, Fill::Solid(white.WithAlpha(0.5f)));
     });
 }
 

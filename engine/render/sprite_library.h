@@ -1,6 +1,7 @@
-// SpriteLibrary: the game's only art. Sprites are painted by name with SpritePainter on first use,
-// turned into textures of the current renderer and cached; painting functions are registered by
-// name or by name prefix (a family such as "gear/" paints "gear/weapon/rare/3" from its suffix).
+// SpriteLibrary: every sprite the runtime draws. Sprites are painted by name with SpritePainter on
+// first use, turned into textures of the current renderer and cached; painting recipes are registered
+// by name or by name prefix (a family such as "tile/" paints "tile/stone/3" from its suffix).
+// The runtime brings a few white shapes of its own ("shape/..."); the game registers the rest.
 #pragma once
 
 #include "engine/core/runtime.h"

@@ -1,16 +1,16 @@
 // SpritePainter: paints one sprite's pixels with Cairo: anti-aliased shapes with gradients, outlines
-// and drop shadows, toothed gears with shading, icon glyphs and labels. Coordinates are pixels of
-// the canvas, origin top-left, y down; angles are degrees, clockwise on screen, 0 pointing up.
+// and drop shadows, free paths and labels; the game's recipes build its pictures from these. Coordinates
+// are pixels of the canvas, origin top-left, y down; angles are degrees, clockwise on screen, 0 up.
 #pragma once
 
 #include "engine/core/color.h"
-#include "engine/render/palette.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shade.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -46,43 +46,8 @@ struct Fill {
     }
 };
 
-// A toothed wheel. Lengths other than the radius are fractions of the radius.
-struct GearShape {
-    int teeth = 10;
-    float radius = 48.0f;      // tooth tips, pixels
-    float toothDepth = 0.2f;   // tip to root
-    float toothWidth = 0.5f;   // share of each tooth's arc at the root (tips are narrower)
-    float holeRadius = 0.16f;  // 0: no hole
-    int spokes = 0;            // dark windows between hub and rim; 0: a solid web
-    Color body = Palette::Brass;
-    bool shadow = true;
-    bool rimHighlight = true;
-    float rotation = 0.0f;  // degrees
-};
-
-enum class IconGlyph {
-    Coin,
-    Diamond,
-    Heart,
-    Shield,
-    Sword,
-    Lightning,
-    Star,
-    Lock,
-    Gear,
-    Play,
-    Pause,
-    Close,
-    Home,
-    Settings,
-    Plus,
-    Arrow,
-    Check,
-    Cross,
-};
-inline constexpr int kIconGlyphCount = 18;
-std::string_view IconName(IconGlyph glyph);  // "coin", "diamond", ...
-std::optional<IconGlyph> IconFromName(std::string_view name);
+// Painter angles (0 up, clockwise on screen) in Cairo's radians (0 along +x, clockwise on screen).
+double PainterToCairoRadians(float degrees);
 
 class SpritePainter {
 public:
@@ -116,20 +81,22 @@ public:
     void Star(glm::vec2 centre, float outer, float inner, int points, float rotationDegrees,
               const Fill& fill);
     void Line(glm::vec2 from, glm::vec2 to, float width, Color color);
-    void Gear(glm::vec2 centre, const GearShape& gear);
+    // A stroked polyline with round joints.
+    void Stroke(std::span<const glm::vec2> points, float width, Color color);
+    // Any path that `path` builds with Cairo, filled (even-odd when asked: holes), outlined and shadowed.
+    void Path(const Fill& fill, const std::function<void(cairo_t*)>& path, bool evenOdd = false);
+    // Makes the pixels inside the shape transparent again.
+    void EraseRect(RectF box);
+    void EraseCircle(glm::vec2 centre, float radius);
 
-    // --- Glyphs and text
-    // Drawn in the largest square centred in `box`. Coloured glyphs (coin, heart...) keep their own
-    // colours unless a tint is given; interface glyphs (play, close...) are white by default.
-    void Icon(IconGlyph glyph, RectF box, std::optional<Color> tint = std::nullopt);
+    // --- Text
     // A line of text centred on `centre`, with an optional outline for legibility on any ground.
     void Label(std::string_view text, glm::vec2 centre, float pixelSize, Color color, bool bold = true,
-               float outlineWidth = 0.0f, Color outlineColor = Palette::Outline);
+               float outlineWidth = 0.0f, Color outlineColor = Color::Black());
 
 private:
     template <class PathFn>
     void Paint(const Fill& fill, PathFn path, bool evenOdd = false);
-    void GearPath(glm::vec2 centre, const GearShape& gear);
 
     int width_ = 0, height_ = 0;
     cairo_surface_t* surface_ = nullptr;

@@ -83,6 +83,11 @@ void UiImage::Draw(const UiDrawContext& context, const UiLayout& layout) {
         }
         return;
     }
+    if (!s && rotation == 0.0f && !filled) {
+        // A rounded panel: the renderer draws it from its cached corners, not as a polygon.
+        r.FillRoundedRect(box, radius, c);
+        return;
+    }
     const glm::vec2 pivotPx{box.x + box.w * layout.pivot.x, box.y + box.h * (1.0f - layout.pivot.y)};
     if (s && radius <= 0.0f && !filled) {
         // Rotation on screen is clockwise for the renderer; ours is counter-clockwise.
@@ -91,7 +96,7 @@ void UiImage::Draw(const UiDrawContext& context, const UiLayout& layout) {
         return;
     }
 
-    // Rounded, radial or rotated-and-filled: polygons. The renderer's geometry has no greyscale
+    // Rounded sprites, radial fills, rotated fills: polygons. The renderer's geometry has no greyscale
     // material, so such images draw in colour.
     UiScratch& scratch = context.scratch;
     UiShapes::RectOutline(box, radius, scratch.outline);

@@ -1,17 +1,17 @@
 #include "game/screens/view_factory.h"
 
 #include "engine/core/runtime.h"
-#include "engine/render/palette.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_selectable.h"
 #include "engine/ui/ui_text.h"
+#include "game/art/palette.h"
 
 namespace game::screens {
 
-namespace P = engine::Palette;
+namespace P = art::Palette;
 
 namespace {
 
@@ -128,10 +128,8 @@ engine::Entity* MakeChild(engine::Entity* parent, const std::string& name, Box b
 
 engine::Entity* AddCanvas(engine::Runtime& runtime, const std::string& name) {
     engine::Entity* root = runtime.CreateEntity(name);
+    // No background image: the frame is cleared with the game's ground colour, once.
     root->AddComponent<engine::Canvas>();
-    engine::Entity* background = runtime.CreateEntity(name + "Background", root);
-    engine::UiRect::Ensure(*background).Stretch();
-    background->AddComponent<engine::UiImage>(P::Ink)->raycastTarget = false;
     return root;
 }
 

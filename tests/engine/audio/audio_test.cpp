@@ -21,19 +21,54 @@ using engine::Audio;
 using engine::AudioRequest;
 using engine::NullAudioBackend;
 using Kind = engine::AudioRequest::Kind;
-namespace sounds = engine::sounds;
+
+// The test's own little sounds: blips and two short looping tracks.
+namespace sounds {
+constexpr std::string_view kClick = "click";
+constexpr std::string_view kCoin = "coin";
+constexpr std::string_view kHit = "hit";
+constexpr std::string_view kExplosion = "explosion";
+constexpr std::string_view kMusicCalm = "music_calm";
+constexpr std::string_view kMusicBattle = "music_battle";
+}  // namespace sounds
+
+engine::SoundRecipe Blip(float hz, float seconds, bool loop = false) {
+    engine::Tone t;
+    t.wave = engine::Wave::Square;
+    t.length = seconds;
+    t.startHz = t.endHz = hz;
+    return {{t}, seconds, loop};
+}
+
+// Registers the test sounds in the runtime's bank, then starts the audio module.
+Audio& StartAudio(engine::Runtime& rt) {
+    auto& bank = rt.Get<engine::SoundBank>();
+    bank.Register(std::string(sounds::kClick), Blip(1200, 0.05f));
+    bank.Register(std::string(sounds::kCoin), Blip(900, 0.1f));
+    bank.Register(std::string(sounds::kHit), Blip(200, 0.1f));
+    bank.Register(std::string(sounds::kExplosion), Blip(80, 0.5f));
+    bank.Register(std::string(sounds::kMusicCalm), Blip(220, 1.0f, true));
+    bank.Register(std::string(sounds::kMusicBattle), Blip(330, 1.0f, true));
+    return rt.Get<Audio>();
+}
 
 class AudioTest : public ::testing::Test {
 protected:
     engine::Runtime rt;
-    Audio& audio = rt.Get<Audio>();
+    Audio& audio = StartAudio(rt);
     NullAudioBackend& null = dynamic_cast<NullAudioBackend&>(audio.Backend());
 };
 
-TEST_F(AudioTest, HeadlessUsesTheNullBackendWithEveryClip) {
+TEST_F(AudioTest, HeadlessUsesTheNullBackendWithEveryClipOfTheBank) {
     EXPECT_EQ(audio.Backend().Name(), "null");
+    EXPECT_EQ(audio.Clips().size(), 6u);
     EXPECT_EQ(null.Clips().size(), audio.Clips().size());
     EXPECT_TRUE(audio.HasClip(sounds::kMusicBattle));
+
+    // A sound registered while the module runs reaches it, and its backend, at once.
+    rt.Get<engine::SoundBank>().Register("late", Blip(500, 0.05f));
+    EXPECT_TRUE(audio.HasClip("late"));
+    EXPECT_EQ(null.Clips().back(), "late");
 }
 
 TEST_F(AudioTest, OneShotsAndMusicAreAskedOfTheBackendWithTheirVolumes) {
@@ -134,7 +169,7 @@ TEST(AudioWindowTest, AWindowWithoutASoundDeviceFallsBackToSilence) {
     engine::RuntimeConfig config;
     config.headless = false;
     engine::Runtime rt(config);
-    Audio& audio = rt.Get<Audio>();
+    Audio& audio = StartAudio(rt);
     EXPECT_EQ(audio.Backend().Name(), "null");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
     audio.PlayOneShot(sounds::kClick);  // still works, silently
@@ -154,7 +189,7 @@ TEST(AudioWindowTest, SdlMixerPlaysClipsOnTheDevice) {
         engine::RuntimeConfig config;
         config.headless = false;
         engine::Runtime rt(config);
-        Audio& audio = rt.Get<Audio>();
+        Audio& audio = StartAudio(rt);
         ASSERT_EQ(audio.Backend().Name(), "sdl2_mixer");
         playedFrom = size();  // silence until now
         audio.PlayMusic(sounds::kMusicBattle);

@@ -1,5 +1,6 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/synth.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,12 +16,6 @@ using engine::AudioClip;
 using engine::Synth;
 using engine::Tone;
 using engine::Wave;
-
-float Peak(const AudioClip& clip) {
-    int peak = 0;
-    for (auto s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    return static_cast<float>(peak) / 32767.0f;
-}
 
 float Rms(const AudioClip& clip) {
     double sum = 0.0;
@@ -37,50 +33,65 @@ int Crossings(const AudioClip& clip, float from, float to) {
     return n;
 }
 
-struct ClipCase {
-    std::string_view name;
-    float minSeconds, maxSeconds;
-    bool loop;
-};
-
-// Taps and ticks must be short to feel immediate; events may ring longer; music loops last a few
-// seconds so the repetition is not tiresome.
-const ClipCase kClips[] = {
-    {engine::sounds::kClick, 0.02f, 0.1f, false},      {engine::sounds::kTick, 0.01f, 0.05f, false},
-    {engine::sounds::kTickLight, 0.01f, 0.05f, false}, {engine::sounds::kCoin, 0.1f, 0.5f, false},
-    {engine::sounds::kMerge, 0.1f, 0.5f, false},       {engine::sounds::kUpgrade, 0.2f, 0.8f, false},
-    {engine::sounds::kHit, 0.05f, 0.3f, false},        {engine::sounds::kShoot, 0.05f, 0.3f, false},
-    {engine::sounds::kExplosion, 0.3f, 1.2f, false},   {engine::sounds::kWave, 0.3f, 1.2f, false},
-    {engine::sounds::kFreeze, 0.2f, 1.0f, false},      {engine::sounds::kSpeedUp, 0.1f, 0.6f, false},
-    {engine::sounds::kDeath, 0.2f, 0.8f, false},       {engine::sounds::kCrumble, 0.5f, 1.5f, false},
-    {engine::sounds::kWin, 0.8f, 2.0f, false},         {engine::sounds::kLose, 0.8f, 2.0f, false},
-    {engine::sounds::kMusicCalm, 3.0f, 12.0f, true},   {engine::sounds::kMusicBattle, 3.0f, 12.0f, true},
-};
-
-TEST(SoundBankTest, EveryClipIsThereAudibleUnclippedAndOfItsLength) {
-    const auto clips = engine::SynthesizeSoundBank();
-    EXPECT_EQ(clips.size(), std::size(kClips));
-    for (const auto& c : kClips) {
-        SCOPED_TRACE(std::string(c.name));
-        auto it =
-            std::find_if(clips.begin(), clips.end(), [&](const AudioClip& a) { return a.name == c.name; });
-        ASSERT_NE(it, clips.end());
-        EXPECT_EQ(it->channels, 1);
-        EXPECT_EQ(it->sampleRate, Synth::kSampleRate);
-        EXPECT_EQ(it->loop, c.loop);
-        EXPECT_GE(it->Seconds(), c.minSeconds);
-        EXPECT_LE(it->Seconds(), c.maxSeconds);
-        EXPECT_GT(Peak(*it), 0.15f);
-        EXPECT_LE(Peak(*it), 0.9f + 1e-4f) << "loud mixes are scaled down, never clipped";
-        EXPECT_GT(Rms(*it), 0.02f);
-    }
+engine::SoundRecipe Recipe(Wave wave, float hz, float seconds, bool loop = false) {
+    Tone t;
+    t.wave = wave;
+    t.length = seconds;
+    t.startHz = t.endHz = hz;
+    return {{t}, loop ? seconds : 0.0f, loop};
 }
 
-TEST(SoundBankTest, SynthesisIsTheSameEveryRun) {
-    const auto a = engine::SynthesizeSoundBank();
-    const auto b = engine::SynthesizeSoundBank();
-    ASSERT_EQ(a.size(), b.size());
-    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].samples, b[i].samples) << a[i].name;
+TEST(SoundBankTest, RendersARegisteredRecipeOnceOnFirstUse) {
+    engine::Runtime rt;
+    auto& bank = rt.Get<engine::SoundBank>();
+    EXPECT_TRUE(bank.Names().empty()) << "the runtime has no sounds of its own";
+    bank.Register("hum", Recipe(Wave::Sine, 440, 0.5f));
+    bank.Register("loop", Recipe(Wave::Square, 110, 0.25f, true));
+    EXPECT_EQ(bank.RenderCount(), 0) << "registering renders nothing";
+    EXPECT_EQ(bank.Names(), (std::vector<std::string>{"hum", "loop"}));
+
+    const AudioClip* hum = bank.Clip("hum");
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ(hum->name, "hum");
+    EXPECT_NEAR(hum->Seconds(), 0.5f, 1e-3f);
+    EXPECT_NEAR(Crossings(*hum, 0.0f, 0.5f), 220, 2) << "440 Hz for half a second";
+    EXPECT_EQ(bank.Clip("hum"), hum);
+    EXPECT_EQ(bank.RenderCount(), 1);
+    EXPECT_TRUE(bank.Clip("loop")->loop);
+
+    bank.Register("hum", Recipe(Wave::Sine, 220, 1.0f));  // replaced, not doubled
+    EXPECT_EQ(bank.Names().size(), 2u);
+    EXPECT_NEAR(bank.Clip("hum")->Seconds(), 1.0f, 1e-3f);
+}
+
+TEST(SoundBankTest, UnknownNamesGiveNothingWithOneErrorLine) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::LogCapture log;
+    engine::Runtime rt;
+    auto& bank = rt.Get<engine::SoundBank>();
+    EXPECT_EQ(bank.Clip("nothing"), nullptr);
+    EXPECT_EQ(bank.Clip("nothing"), nullptr);
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_FALSE(bank.Has("nothing"));
+}
+
+// Noise is seeded by the clip's name: the same recipe sounds the same in any bank, registered in any
+// order, and two names give two different noises.
+TEST(SoundBankTest, NoiseDependsOnTheNameNotOnTheOrder) {
+    const engine::SoundRecipe hiss = Recipe(Wave::Noise, 3000, 0.2f);
+    engine::Runtime a, b;
+    a.Get<engine::SoundBank>().Register("first", Recipe(Wave::Noise, 3000, 0.3f));
+    a.Get<engine::SoundBank>().Register("hiss", hiss);
+    b.Get<engine::SoundBank>().Register("hiss", hiss);
+    b.Get<engine::SoundBank>().Register("first", Recipe(Wave::Noise, 3000, 0.3f));
+    b.Get<engine::SoundBank>().Clip("first");
+    const AudioClip* fromA = a.Get<engine::SoundBank>().Clip("hiss");
+    const AudioClip* fromB = b.Get<engine::SoundBank>().Clip("hiss");
+    ASSERT_TRUE(fromA && fromB);
+    EXPECT_EQ(fromA->samples, fromB->samples);
+    EXPECT_NE(engine::SoundBank::Render("other", hiss).samples, fromA->samples);
+    EXPECT_GT(Rms(*fromA), 0.05f);
 }
 
 // ---------------------------------------------------------------------------------------------- synth

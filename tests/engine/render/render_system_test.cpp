@@ -4,10 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
-#include "engine/render/palette.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
+
+#include "tests/engine/render/test_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 namespace {
 
 using namespace engine;
+using namespace testcolours;
 
 // ---------------------------------------------------------------------------------------------- viewport
 
@@ -133,7 +135,7 @@ TEST_F(DrawTest, CountsEachFramesCalls) {
     Entity* t = rt.CreateEntity("text");
     t->AddComponent<WorldText>("hello");
     System().AddScreenLayer(100, [](Renderer& r) {
-        r.FillRect({0, 0, 10, 10}, Palette::Sky);
+        r.FillRect({0, 0, 10, 10}, kSky);
         r.PushClip({0, 0, 5, 5});
         r.DrawText("ui", {0, 0, 100, 40}, TextStyle{});
         r.PopClip();
@@ -142,19 +144,51 @@ TEST_F(DrawTest, CountsEachFramesCalls) {
     System().Draw();
     NullRenderer::Counters expected;
     expected.textures = 2;
-    expected.fills = 2;  // the viewport's ground and the layer's rectangle
+    expected.fills = 1;  // the layer's rectangle: the ground is the frame's clear
     expected.texts = 2;
     expected.clips = 2;  // the viewport and the layer's clip
     expected.maxClipDepth = 2;
     EXPECT_EQ(renderer->LastFrame(), expected);
     EXPECT_EQ(renderer->FramesDrawn(), 1);
     EXPECT_EQ(renderer->TextsDrawn(), (std::vector<std::string>{"hello", "ui"}));
-    EXPECT_EQ(renderer->LastClear(), System().letterboxColor);
+    EXPECT_EQ(renderer->LastClear(), System().groundColor)
+        << "a camera without a background shows the ground";
 
     t->GetComponent<WorldText>()->SetEnabled(false);
     System().Draw();
     EXPECT_EQ(renderer->LastFrame().texts, 1) << "counters start afresh each frame";
     EXPECT_EQ(renderer->FramesDrawn(), 2);
+}
+
+// The game area is cleared once: with the camera's own background where it has one (a see-through one
+// mixed onto the ground), else with the ground; only letterbox bars are filled besides.
+TEST_F(DrawTest, TheFrameIsClearedOnceWithTheGroundOrTheCameraBackground) {
+    System().groundColor = kSlate;
+    System().letterboxColor = kNight;
+    System().Draw();
+    EXPECT_EQ(renderer->LastClear(), kSlate);
+    EXPECT_EQ(renderer->LastFrame().fills, 0) << "an output of the game area's shape has no bars";
+
+    rt.CreateEntity("camera")->AddComponent<Camera>()->background = kSky;
+    System().Draw();
+    EXPECT_EQ(renderer->LastClear(), kSky);
+    EXPECT_EQ(renderer->LastFrame().fills, 0);
+
+    Camera::Main()->background = kSky.WithAlpha(0.25f);
+    System().Draw();
+    const Color mixed = Color::Lerp(kSlate, kSky, 0.25f);
+    EXPECT_NEAR(renderer->LastClear().r, mixed.r, 1e-5f);
+    EXPECT_NEAR(renderer->LastClear().b, mixed.b, 1e-5f);
+    EXPECT_FLOAT_EQ(renderer->LastClear().a, 1.0f);
+
+    // A landscape output: the game area {656, 0, 608, 1080} in the middle and a bar of 1920 - 1264 = 656
+    // pixels on either side, filled with the letterbox colour.
+    renderer->SetOutputSize({1920, 1080});
+    System().Draw();
+    ASSERT_EQ(renderer->LastFrame().fills, 2);
+    EXPECT_EQ(renderer->Records()[0].box, (RectF{0, 0, 656, 1080}));
+    EXPECT_EQ(renderer->Records()[1].box, (RectF{1264, 0, 656, 1080}));
+    EXPECT_EQ(renderer->Records()[0].color, kNight);
 }
 
 TEST_F(DrawTest, WorldOrderIsLayerThenOrderThenCreation) {
@@ -181,8 +215,7 @@ TEST_F(DrawTest, SkipsHiddenAndOffscreenSpritesAndDrawsNoWorldWithoutCamera) {
     AddSprite("shown", {0, 0});
     System().Draw();
     EXPECT_EQ(renderer->LastFrame().textures, 0) << "no camera, no world";
-    ASSERT_GE(renderer->RecordCount(), 1u);
-    EXPECT_EQ(renderer->Records()[0].color, System().emptyColor);
+    EXPECT_EQ(renderer->LastClear(), System().groundColor);
 
     AddCamera();
     AddSprite("inactive", {0, 0})->GetEntity().SetActive(false);
@@ -203,7 +236,8 @@ TEST_F(DrawTest, SpritePlacementFollowsTheTransform) {
     e.SetLocalScale({-2.0f, 1.0f, 1.0f});
     System().Draw();
     ASSERT_EQ(renderer->LastFrame().textures, 1);
-    const auto& rec = renderer->Records()[1];
+    ASSERT_EQ(renderer->RecordCount(), 1u);
+    const auto& rec = renderer->Records()[0];
     EXPECT_EQ(rec.box, (RectF{540 + 192 - 192, 960 - 192 - 48, 384, 96}));
     EXPECT_FLOAT_EQ(rec.angle, -30.0f) << "counter-clockwise in the world is clockwise-negative on screen";
     EXPECT_TRUE(rec.flipX) << "a negative scale mirrors";
@@ -231,20 +265,20 @@ TEST_F(DrawTest, FadeCoversTheViewportLast) {
     rt.AddScreen("a", nullptr);
     rt.AddScreen("b", nullptr);
     rt.StartScreen(0);
-    System().AddScreenLayer(100, [](Renderer& r) { r.FillRect({0, 0, 1, 1}, Palette::Sky); });
-    rt.LoadScreen(1, Palette::Night);
+    System().AddScreenLayer(100, [](Renderer& r) { r.FillRect({0, 0, 1, 1}, kSky); });
+    rt.LoadScreen(1, kNight);
     for (int i = 0; i < 9; ++i) rt.Tick();  // 0.15 s of a 0.3 s fade out
     System().Draw();
-    ASSERT_GE(renderer->RecordCount(), 3u);
+    ASSERT_EQ(renderer->RecordCount(), 2u) << "the layer's rectangle, then the fade";
     const auto& fade = renderer->Records()[renderer->RecordCount() - 1];
     EXPECT_EQ(fade.kind, NullRenderer::DrawKind::Fill);
     EXPECT_EQ(fade.box, System().Viewport());
     EXPECT_NEAR(fade.color.a, 0.5f, 0.02f);
-    EXPECT_EQ(fade.color.WithAlpha(1.0f), Palette::Night);
+    EXPECT_EQ(fade.color.WithAlpha(1.0f), kNight);
 
     for (int i = 0; i < 60; ++i) rt.Tick();
     System().Draw();
-    EXPECT_EQ(renderer->LastFrame().fills, 2) << "no fade once the new screen is in";
+    EXPECT_EQ(renderer->LastFrame().fills, 1) << "no fade once the new screen is in";
 }
 
 TEST_F(DrawTest, NullTextureIdsAreReusedAndClipsIntersect) {

@@ -3,7 +3,6 @@
 
 #include "engine/core/log.h"
 #include "engine/render/null_renderer.h"
-#include "engine/render/palette.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_painter.h"
@@ -20,6 +19,7 @@
 namespace {
 
 using namespace engine;
+using namespace testcolours;
 
 std::uint32_t Argb(Color c) {
     auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(v * 255.0f)); };
@@ -61,15 +61,15 @@ TEST_F(SoftwareRenderer, FillsAndClipsNest) {
     renderer->BeginFrame(Color::Black());
     renderer->PushClip({0, 0, 32, 64});
     renderer->PushClip({16, 0, 48, 32});  // intersects to {16, 0, 16, 32}
-    renderer->FillRect({0, 0, 64, 64}, Palette::Sky);
+    renderer->FillRect({0, 0, 64, 64}, kSky);
     renderer->PopClip();
-    renderer->FillRect({0, 40, 64, 8}, Palette::Ember);  // the outer clip again
+    renderer->FillRect({0, 40, 64, 8}, kEmber);  // the outer clip again
     renderer->PopClip();
     renderer->EndFrame();
-    EXPECT_EQ(At(20, 10), Argb(Palette::Sky) | 0xff000000u);
+    EXPECT_EQ(At(20, 10), Argb(kSky) | 0xff000000u);
     EXPECT_EQ(At(10, 10) & 0xffffff, 0u);
     EXPECT_EQ(At(40, 10) & 0xffffff, 0u);
-    EXPECT_EQ(At(10, 44) & 0xffffff, Argb(Palette::Ember) & 0xffffff);
+    EXPECT_EQ(At(10, 44) & 0xffffff, Argb(kEmber) & 0xffffff);
     EXPECT_EQ(At(40, 44) & 0xffffff, 0u);
 }
 
@@ -91,7 +91,7 @@ TEST_F(SoftwareRenderer, TranslucentTexturesAndTintsBlendOnce) {
 
 TEST_F(SoftwareRenderer, GreyscaleMaterialDropsTheColour) {
     SpritePainter p(16, 16);
-    p.RoundedRect({0, 0, 16, 16}, 0, Fill::Solid(Palette::Ember));
+    p.RoundedRect({0, 0, 16, 16}, 0, Fill::Solid(kEmber));
     const TextureId red = renderer->CreateTexture(16, 16, p.Pixels(), p.Stride());
     renderer->BeginFrame(Color::Black());
     renderer->DrawTexture(red, {}, {0, 0, 16, 16}, 0, {}, Color::White(), false, false, Material::Greyscale);
@@ -119,8 +119,7 @@ TEST_F(SoftwareRenderer, FlipAndRotationMoveThePixels) {
 }
 
 TEST_F(SoftwareRenderer, GeometryDrawsColouredTriangles) {
-    const std::array<Vertex, 3> tri = {
-        {{{0, 0}, Palette::Leaf, {}}, {{64, 0}, Palette::Leaf, {}}, {{0, 64}, Palette::Leaf, {}}}};
+    const std::array<Vertex, 3> tri = {{{{0, 0}, kLeaf, {}}, {{64, 0}, kLeaf, {}}, {{0, 64}, kLeaf, {}}}};
     const std::array<int, 3> idx = {0, 1, 2};
     renderer->BeginFrame(Color::Black());
     renderer->DrawGeometry(tri.data(), 3, idx.data(), 3, 0);
@@ -130,9 +129,36 @@ TEST_F(SoftwareRenderer, GeometryDrawsColouredTriangles) {
     renderer->DrawGeometry(tri.data(), 3, bad.data(), 3, 0);
     Log::SetConsoleEnabled(true);
     renderer->EndFrame();
-    EXPECT_EQ(At(10, 10) & 0xffffff, Argb(Palette::Leaf) & 0xffffff);
+    EXPECT_EQ(At(10, 10) & 0xffffff, Argb(kLeaf) & 0xffffff);
     EXPECT_EQ(At(60, 60) & 0xffffff, 0u);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "an index outside the vertices is refused";
+}
+
+// Corners from a cached disc, the rest in rectangles that do not overlap: a see-through colour is laid
+// on once everywhere, the corners are cut round and soft, and drawing again makes no new texture.
+TEST_F(SoftwareRenderer, RoundedFillsAreRoundSoftAndLaidOnOnce) {
+    renderer->BeginFrame(Color::Black());
+    renderer->FillRoundedRect({4, 4, 56, 40}, 12, Color{1.0f, 1.0f, 1.0f, 0.5f});
+    renderer->FillRoundedRect({4, 50, 56, 10}, 12, Color::White());  // radius clamped to 5
+    renderer->EndFrame();
+    // Half white over black is 128 wherever the panel is whole: middle, edges, the seams of the parts.
+    for (auto [x, y] : {std::pair{32, 24}, {32, 5}, {5, 24}, {16, 10}, {47, 37}, {15, 15}, {48, 15}}) {
+        EXPECT_NEAR(Channel(At(x, y), 8), 128, 3) << "at " << x << "," << y;
+    }
+    EXPECT_EQ(At(4, 4) & 0xffffff, 0u) << "the corner is cut away";
+    EXPECT_EQ(At(59, 43) & 0xffffff, 0u);
+    const int edge = Channel(At(7, 7), 8);  // on the arc: partly covered
+    EXPECT_GT(edge, 10);
+    EXPECT_LT(edge, 120);
+    EXPECT_EQ(At(32, 55) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(At(4, 50) & 0xffffff, 0u);
+    EXPECT_EQ(renderer->CachedCorners(), 2u) << "one disc per radius";
+
+    renderer->BeginFrame(Color::Black());
+    renderer->FillRoundedRect({4, 4, 56, 40}, 12, kSky);
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->CachedCorners(), 2u);
+    EXPECT_EQ(At(32, 24), Argb(kSky)) << "an opaque panel is exactly its colour";
 }
 
 TEST_F(SoftwareRenderer, TextIsAlignedInItsBoxAndCached) {

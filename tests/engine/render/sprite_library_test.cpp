@@ -31,16 +31,19 @@ TEST(SpriteLibrary, SameNameGivesTheSameSpriteAndTexture) {
     EXPECT_EQ(library.PaintCount(), 0);
 }
 
-TEST(SpriteLibrary, EveryBuiltInAndIconIsThere) {
+TEST(SpriteLibrary, TheRuntimeBringsWhiteShapesAndNoGameArt) {
+    Log::SetConsoleEnabled(false);
     Runtime rt;
     auto& library = rt.Get<SpriteLibrary>();
-    std::vector<std::string> names = {"shape/square",   "shape/circle",  "shape/ring", "shape/soft_circle",
-                                      "shape/triangle", "shape/hexagon", "shape/star", "shape/rounded_rect",
-                                      "shape/panel",    "shape/gear"};
-    for (int i = 0; i < kIconGlyphCount; ++i)
-        names.push_back("icon/" + std::string(IconName(static_cast<IconGlyph>(i))));
+    const std::vector<std::string> names = {"shape/square",      "shape/circle",       "shape/ring",
+                                            "shape/soft_circle", "shape/triangle",     "shape/hexagon",
+                                            "shape/star",        "shape/rounded_rect", "shape/panel"};
     for (const auto& n : names) EXPECT_TRUE(library.Get(n)) << n;
     EXPECT_GT(library.Get("shape/panel")->border.x, 0.0f) << "panels stretch as nine slices";
+    for (const char* game : {"shape/gear", "icon/coin", "icon/diamond"}) {
+        EXPECT_FALSE(library.Has(game)) << game << " is the game's to register";
+    }
+    Log::SetConsoleEnabled(true);
 }
 
 TEST(SpriteLibrary, FamiliesPaintFromTheSuffixAndTheLongestPrefixWins) {

@@ -1,7 +1,9 @@
 #include "engine/render/sprite_painter.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -63,61 +65,43 @@ TEST(SpritePainter, ShadowAndOutlineSitWhereAsked) {
     EXPECT_NEAR(static_cast<int>(Alpha(p.PixelAt(44, 44))), 128, 1) << "the shadow is offset";
 }
 
-TEST(SpritePainter, GearHasTeethAndAHole) {
-    SpritePainter p(128, 128);
-    GearShape g;
-    g.teeth = 8;
-    g.radius = 56;
-    g.toothDepth = 0.25f;
-    g.holeRadius = 0.15f;
-    g.shadow = false;
-    p.Gear({64, 64}, g);
-    EXPECT_EQ(Alpha(p.PixelAt(64, 64)), 0u) << "the axle hole";
-    // Tooth 0 points up; between teeth 0 and 1 (22.5 degrees clockwise) the tip circle is empty.
-    const float tipR = 52.0f;  // inside the tips, outside the root circle (42)
-    EXPECT_EQ(Alpha(p.PixelAt(64, static_cast<int>(64 - tipR))), 255u);
-    const float a = 22.5f * 3.14159f / 180.0f;
-    EXPECT_EQ(Alpha(p.PixelAt(static_cast<int>(64 + tipR * std::sin(a)),
-                              static_cast<int>(64 - tipR * std::cos(a)))),
-              0u);
-    EXPECT_EQ(Alpha(p.PixelAt(64, 64 + 30)), 255u) << "the web is solid";
+TEST(SpritePainter, FreePathsStrokesAndErasing) {
+    SpritePainter p(64, 64);
+    // A square with a square hole, filled even-odd: the hole stays empty.
+    p.Path(
+        Fill::Solid(Color::White()),
+        [](cairo_t* cr) {
+            cairo_rectangle(cr, 8, 8, 48, 48);
+            cairo_rectangle(cr, 24, 24, 16, 16);
+        },
+        true);
+    EXPECT_EQ(Alpha(p.PixelAt(12, 12)), 255u);
+    EXPECT_EQ(Alpha(p.PixelAt(32, 32)), 0u) << "the inner square is a hole";
+
+    p.EraseRect({8, 8, 8, 8});
+    EXPECT_EQ(Alpha(p.PixelAt(12, 12)), 0u);
+    p.EraseCircle({48, 48}, 4);
+    EXPECT_EQ(Alpha(p.PixelAt(48, 48)), 0u);
+    EXPECT_EQ(Alpha(p.PixelAt(48, 12)), 255u) << "only the shapes are erased";
 
     p.Clear();
-    g.rotation = 22.5f;
-    p.Gear({64, 64}, g);
-    EXPECT_EQ(Alpha(p.PixelAt(64, static_cast<int>(64 - tipR))), 0u) << "rotation turns the teeth";
+    const std::array<glm::vec2, 3> zigzag = {{{4, 4}, {60, 4}, {60, 60}}};
+    p.Stroke(zigzag, 6, Color::White());
+    EXPECT_EQ(Alpha(p.PixelAt(32, 4)), 255u);
+    EXPECT_EQ(Alpha(p.PixelAt(60, 32)), 255u);
+    EXPECT_EQ(Alpha(p.PixelAt(32, 32)), 0u) << "a polyline is not closed or filled";
 }
 
-class IconTest : public ::testing::TestWithParam<int> {};
-
-TEST_P(IconTest, PaintsInsideItsBoxAndNamesRoundTrip) {
-    const auto glyph = static_cast<IconGlyph>(GetParam());
-    const std::string_view name = IconName(glyph);
-    ASSERT_FALSE(name.empty());
-    EXPECT_EQ(IconFromName(name), glyph);
-
-    SpritePainter p(96, 96);
-    p.Icon(glyph, {16, 16, 64, 64});
-    const int covered = CountOpaque(p);
-    EXPECT_GT(covered, 64 * 64 / 10) << name << " is barely visible";
-    // Nothing outside the box but a little shadow and outline spill.
-    for (int y = 0; y < 96; ++y) {
-        for (int x = 0; x < 96; ++x) {
-            if (x >= 12 && x < 84 && y >= 12 && y < 86) continue;
-            ASSERT_EQ(Alpha(p.PixelAt(x, y)), 0u) << name << " spills at " << x << "," << y;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(AllGlyphs, IconTest, ::testing::Range(0, kIconGlyphCount), [](const auto& info) {
-    return std::string(IconName(static_cast<IconGlyph>(info.param)));
-});
-
-TEST(SpritePainter, TintedInterfaceGlyphTakesTheTint) {
-    SpritePainter p(64, 64);
-    p.Icon(IconGlyph::Pause, {0, 0, 64, 64}, Color::Rgb(0x00ff00));
-    EXPECT_EQ(p.PixelAt(20, 32), 0xff00ff00u);
-    EXPECT_EQ(IconFromName("no-such-glyph"), std::nullopt);
+TEST(SpritePainter, ShadeMovesTowardsWhiteOrBlackAndKeepsAlpha) {
+    const Color c{0.5f, 0.25f, 0.0f, 0.5f};
+    const Color light = Shade(c, 0.5f);  // halfway to white
+    EXPECT_FLOAT_EQ(light.r, 0.75f);
+    EXPECT_FLOAT_EQ(light.g, 0.625f);
+    EXPECT_FLOAT_EQ(light.a, 0.5f);
+    const Color dark = Shade(c, -0.5f);  // halfway to black
+    EXPECT_FLOAT_EQ(dark.r, 0.25f);
+    EXPECT_FLOAT_EQ(dark.b, 0.0f);
+    EXPECT_EQ(Shade(c, -3.0f), (Color{0, 0, 0, 0.5f})) << "amounts beyond 1 stop at black";
 }
 
 TEST(SpritePainter, LabelIsCentred) {

@@ -1,5 +1,6 @@
 #include "ui_fixture.h"
 
+#include "engine/render/null_renderer.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_shapes.h"
 #include "engine/ui/ui_text.h"
@@ -315,9 +316,35 @@ TEST_F(UiFixture, CanvasDrawsInTheRenderSystemLayerAfterTheWorld) {
     Box("panel", {540, 960}, {200, 100});
     runtime.Get<RenderSystem>().Draw();
     const auto fills = renderer->Of(Kind::Fill);
-    ASSERT_GE(fills.size(), 2u);
-    EXPECT_EQ(fills.front().box, (RectF{0, 0, 1080, 1920})) << "the game area first";
+    ASSERT_EQ(fills.size(), 1u) << "the game area is the frame's clear, not a fill under the canvas";
     EXPECT_EQ(fills.back().box, (RectF{440, 910, 200, 100}));
+}
+
+// A rounded panel of plain colour is one rounded fill for the renderer (which draws it from cached
+// corners); only rounded sprites and rotated panels still go as polygons.
+TEST(UiRoundedPanels, APlainRoundedPanelIsOneRoundedFill) {
+    Runtime rt;
+    auto null = std::make_unique<NullRenderer>(glm::ivec2{540, 960});
+    NullRenderer* r = null.get();
+    rt.Get<RenderSystem>().SetRenderer(std::move(null));
+    Entity* canvas = rt.CreateEntity("canvas");
+    canvas->AddComponent<Canvas>();
+    Entity* panel = rt.CreateEntity("panel", canvas);
+    panel->AddComponent<UiRect>()->Place(UiAnchor::Center, {0, 0}, {400, 200});
+    auto* image = panel->AddComponent<UiImage>(Color::Rgb(0x3a4566));
+    image->cornerRadius = 28;
+    rt.Tick();
+    rt.Get<RenderSystem>().Draw();
+    // Half scale: the 400 x 200 panel is 200 x 100 output pixels about the centre, its corners 14.
+    ASSERT_EQ(r->RecordCount(), 1u);
+    EXPECT_EQ(r->Records()[0].kind, NullRenderer::DrawKind::Fill);
+    EXPECT_EQ(r->Records()[0].box, (RectF{170, 430, 200, 100}));
+    EXPECT_FLOAT_EQ(r->Records()[0].radius, 14.0f);
+    EXPECT_EQ(r->LastFrame().geometry, 0);
+
+    panel->SetLocalRotation(10.0f);
+    rt.Get<RenderSystem>().Draw();
+    EXPECT_EQ(r->LastFrame().geometry, 1) << "a turned panel is a polygon";
 }
 
 TEST(UiShapesTest, RoundedOutlineStaysInsideItsBoxAndNearItsArea) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "engine/core/color.h"
+#include "engine/render/shade.h"
 
-namespace engine::Palette {
+namespace game::art::Palette {
+
+using engine::Color;
 
 // --- Grounds, darkest first
 inline constexpr Color Night = Color::Rgb(0x10131F);       // letterbox bars, deepest shadow
@@ -39,10 +42,6 @@ inline constexpr Color Shadow = Color{0.0f, 0.0f, 0.03f, 0.38f};
 inline constexpr Color Highlight = Color{1.0f, 1.0f, 1.0f, 0.42f};
 
 // Moves a colour towards white (amount > 0) or black (amount < 0), keeping its alpha.
-constexpr Color Shade(Color c, float amount) {
-    const Color target = amount >= 0.0f ? Color::White() : Color::Black();
-    const float t = amount >= 0.0f ? amount : -amount;
-    return Color::Lerp(c, target.WithAlpha(c.a), t > 1.0f ? 1.0f : t);
-}
+using engine::Shade;
 
-}  // namespace engine::Palette
+}  // namespace game::art::Palette

@@ -1,0 +1,15 @@
+// Art: puts the game's look and sound into a runtime: the ground and letterbox colours, the sprite
+// recipes (the gear and the "icon/..." glyphs) and the sound recipes.
+#pragma once
+
+#include "engine/core/runtime.h"
+#include "engine/render/sprite_library.h"
+
+namespace game::art {
+
+void RegisterSprites(engine::SpriteLibrary& library);
+
+// Everything above and the sounds; called when the game installs.
+void InstallArt(engine::Runtime& runtime);
+
+}  // namespace game::art
