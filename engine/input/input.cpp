@@ -71,6 +71,7 @@ void Input::Apply(const PointerEvent& e) {
                 if (router_) router_(e);
                 return;
             }
+            if (worldListener_) worldListener_(e);
             if (e.finger == primary_) {
                 delta_ += e.screen - position_;
                 position_ = e.screen;
@@ -98,6 +99,7 @@ void Input::Press(const PointerEvent& e) {
     }
     const bool taken = router_ && router_(e);
     *slot = Finger{e.finger, taken, e.screen};
+    if (!taken && worldListener_) worldListener_(e);
     if (primary_ >= 0) return;
     primary_ = e.finger;
     if (taken) {
@@ -113,6 +115,7 @@ void Input::Release(const PointerEvent& e, Finger& f) {
     const bool ui = f.ui;
     f = Finger{};
     if (ui && router_) router_(e);
+    if (!ui && worldListener_) worldListener_(e);
     if (e.finger != primary_) return;
     primary_ = -1;
     if (ui) return;
