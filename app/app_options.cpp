@@ -17,6 +17,9 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--autoplay", out.autoplay,
                  "Let the game play itself; headless without --frames it plays one battle to its end");
+    cli.add_option("--monkey", out.monkey,
+                   "Headless: send this many random taps and drags from the seed to whatever screen is up")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
     try {
         cli.parse(argc, argv);
