@@ -13,10 +13,8 @@
 #include <map>
 
 namespace engine {
-class Entity;
-}
 
-namespace engine {
+class Entity;
 
 class TouchMonkey {
 public:

@@ -1,6 +1,11 @@
 // WorldInput: the runtime module that hands the touches the UI did not take to world objects: it
 // finds the collider under a touch through the main camera and the physics queries, and keeps each
 // touch with the handler it went down on until it ends, telling taps from drags in world units.
+//
+// Touches are dispatched as Input applies them, at the start of the frame, after the UI has had its
+// look: a touch the UI takes never reaches the world. The queries see colliders where the physics
+// world last put them; a screen paused at time scale 0 that moves objects by code calls
+// PhysicsWorld::SyncTransforms before it expects touches to find them there.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -24,7 +29,8 @@ class Entity;
 
 class WorldInput : public Module {
 public:
-    // A finger moving less than this from where it went down is still a tap.
+    // A finger moving less than this from where it went down is still a tap. At 100 pixels a unit
+    // (orthographicSize 9.6 on the 1920-pixel canvas) it is the UI's drag threshold of about 16 px.
     static constexpr float kDefaultDragThreshold = 0.15f;  // world units
 
     float dragThreshold = kDefaultDragThreshold;
