@@ -2,15 +2,21 @@
 
 #include "engine/core/entity.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world/world_pointer_handler.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace engine {
+
+namespace {
+constexpr float kWorldAimSlop = 0.3f;  // world units around an aimed object's position
+}  // namespace
 
 TouchMonkey::TouchMonkey(std::uint64_t seed) : TouchMonkey(seed, Settings{}) {}
 
@@ -51,19 +57,30 @@ void TouchMonkey::Frame(Runtime& runtime) {
 // ---------------------------------------------------------------------------------------------- points
 
 bool TouchMonkey::PickAimed(Runtime& runtime, glm::vec2& out) {
-    const UiSystem* ui = runtime.Find<UiSystem>();
-    if (!ui) return false;
     // Whatever takes touches now, covered or not: a covered one shows that covers work.
-    std::vector<UiPointerHandler*> handlers;
-    runtime.FindComponents(handlers);
-    std::erase_if(handlers, [this](const UiPointerHandler* h) {
+    std::vector<UiPointerHandler*> controls;
+    if (runtime.Find<UiSystem>()) runtime.FindComponents(controls);
+    std::erase_if(controls, [this](const UiPointerHandler* h) {
         return !h->IsActiveAndEnabled() || !h->Rect() || Shunned(h->GetEntity());
     });
-    if (handlers.empty()) return false;
-    const UiRect* rect =
-        handlers[static_cast<std::size_t>(rng_.Range(0, static_cast<int>(handlers.size())))]->Rect();
-    const RectF r = rect->ScreenRect();
-    out = {rng_.Range(r.x, r.x + r.w), rng_.Range(r.y, r.y + r.h)};
+    const RenderSystem* render = runtime.Find<RenderSystem>();
+    const Camera* camera = render ? render->MainCamera() : nullptr;
+    std::vector<WorldPointerHandler*> objects;
+    if (camera) runtime.FindComponents(objects);
+    std::erase_if(objects, [this](const WorldPointerHandler* h) { return Shunned(h->GetEntity()); });
+
+    const int count = static_cast<int>(controls.size() + objects.size());
+    if (count == 0) return false;
+    const auto pick = static_cast<std::size_t>(rng_.Range(0, count));
+    if (pick < controls.size()) {
+        const RectF r = controls[pick]->Rect()->ScreenRect();
+        out = {rng_.Range(r.x, r.x + r.w), rng_.Range(r.y, r.y + r.h)};
+        return true;
+    }
+    // A world object is aimed at where it is drawn, give or take a fingertip.
+    const glm::vec3 at = objects[pick - controls.size()]->GetEntity().Position();
+    const float slop = kWorldAimSlop * camera->PixelsPerUnit();
+    out = camera->WorldToScreen(at) + glm::vec2(rng_.Range(-slop, slop), rng_.Range(-slop, slop));
     return true;
 }
 

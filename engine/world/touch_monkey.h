@@ -19,8 +19,9 @@ class Entity;
 class TouchMonkey {
 public:
     struct Settings {
-        // Touches aimed inside an element that takes touches and that this visit of the screen does
-        // not shun; the rest land anywhere on the output, the letterbox bars included.
+        // Touches aimed at something that takes touches (a UI control, or a world object through the
+        // main camera) that this visit of the screen does not shun; the rest land anywhere on the
+        // output, the letterbox bars included.
         float aimedShare = 0.6f;
         float dragShare = 0.3f;
         // A drag during which a second finger taps.

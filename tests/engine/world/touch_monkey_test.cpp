@@ -2,14 +2,19 @@
 
 #include "engine/core/entity.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/world/world_input.h"
+#include "engine/world/world_pointer_handler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -116,6 +121,79 @@ TEST(TouchMonkey, StopsWhenTheGameAsksToQuit) {
     TouchMonkey monkey(1);
     EXPECT_LT(monkey.Run(rt, 1000), 5) << "the whole canvas quits: the first touch that lands does it";
     EXPECT_TRUE(rt.QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// A world object that moves with its drags and, tapped, gives way to a new one somewhere else, so
+// that touches keep finding objects that came and went under other fingers.
+struct Restless : WorldPointerHandler {
+    int* downs = nullptr;
+    int* ends = nullptr;
+    int* spawned = nullptr;
+    void OnPointerDown(const WorldPointer&) override { ++*downs; }
+    // Kept clear of the bar along the top, as a board keeps its pieces on the board.
+    void OnDrag(const WorldPointer& p) override {
+        GetEntity().SetPosition({std::clamp(p.world.x, -5.0f, 5.0f), std::clamp(p.world.y, -9.0f, 6.0f), 0});
+    }
+    void OnPointerUp(const WorldPointer&) override { ++*ends; }
+    void OnTap(const WorldPointer& p) override;
+};
+
+Restless* Spawn(Runtime& rt, const std::string& name, glm::vec2 at, int* downs, int* ends, int* spawned) {
+    ++*spawned;
+    Entity* e = rt.CreateEntity(name);
+    e->SetPosition({at.x, at.y, 0});
+    e->AddComponent<CircleCollider2D>(0.6f);
+    auto* r = e->AddComponent<Restless>();
+    r->downs = downs;
+    r->ends = ends;
+    r->spawned = spawned;
+    return r;
+}
+
+void Restless::OnTap(const WorldPointer& p) {
+    // Another finger may still hold it: then it stays, and that touch ends on it.
+    if (GetRuntime().Get<WorldInput>().IsHeld(*this)) return;
+    GetEntity().Destroy();
+    // Under the same name: the monkey shuns by name, and would otherwise end up shunning them all.
+    Spawn(GetRuntime(), GetEntity().Name(), {-p.world.x * 0.7f, -p.world.y * 0.7f}, downs, ends, spawned);
+}
+
+TEST(TouchMonkey, WorldObjectsHearEveryTouchTheyStartEndWhateverHappensMeanwhile) {
+    Runtime rt;
+    Entity* eye = rt.CreateEntity("camera");
+    eye->SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->orthographicSize = 9.6f;  // the game area spans x -5.4..5.4, y -9.6..9.6
+    int downs = 0, ends = 0, spawned = 0;
+    for (int i = 0; i < 12; ++i)
+        Spawn(rt, "restless" + std::to_string(i),
+              {static_cast<float>(i % 4) * 2.5f - 3.75f, static_cast<float>(i / 4) * 5.0f - 5.0f}, &downs,
+              &ends, &spawned);
+    // A bar along the top (screen y 0..300 of 1920, world y above 6.6): the UI takes what lands on it,
+    // objects dragged under it included.
+    Entity* canvas = rt.CreateEntity("canvas");
+    canvas->AddComponent<Canvas>();
+    Entity* bar = rt.CreateEntity("bar", canvas);
+    bar->AddComponent<UiRect>()->Place(UiAnchor::Top, {0, 0}, {1080, 300});
+    bar->AddComponent<UiImage>(Color::White());
+    bar->AddComponent<UiPointerEvents>();
+
+    TouchMonkey::Settings settings;
+    settings.aimedShare = 0.7f;
+    settings.secondFingerShare = 0.3f;
+    settings.focusLossShare = 0.05f;
+    TouchMonkey(11, settings).Run(rt, 1500);
+    rt.Tick();
+
+    EXPECT_GT(downs, 100) << "enough touches reached the world to mean something";
+    EXPECT_GT(spawned, 12 + 20) << "and enough objects gave way to new ones";
+    EXPECT_EQ(ends, downs)
+        << "every touch a world object heard begin, it heard end (none was destroyed mid-touch)";
+    EXPECT_EQ(rt.Get<WorldInput>().HeldCount(), 0);
+    EXPECT_EQ(rt.Get<Input>().HeldCount(), 0);
 }
 
 }  // namespace
