@@ -56,6 +56,8 @@ bool UiWorldFollower::Place() {
 
 void UiWorldFollower::AttachInstance() {
     UiPart::AttachInstance();
+    // Its place is its target's; a layout group above must not move it back into a row.
+    if (UiRect* rect = Rect()) rect->ignoreLayout = true;
     GetRuntime().Get<UiWorldFollowers>().Add(this);
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_layout_group.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -19,9 +21,10 @@ protected:
     FollowerTest() {
         Entity* canvas = runtime.CreateEntity("canvas");
         canvas->AddComponent<Canvas>();
-        // A panel placed off the canvas centre: the bar's own parent must not matter.
+        // A panel placed off the canvas centre: the bar's own parent must not matter,
         Entity* hud = runtime.CreateEntity("hud", canvas);
         hud->AddComponent<UiRect>()->SetCenterSize({200, 300}, {400, 400});
+        hud->AddComponent<UiVerticalLayout>();  // nor a layout group that would line its children up
         bar = runtime.CreateEntity("bar", hud);
         bar->AddComponent<UiRect>()->SetCenterSize({0, 0}, {100, 20});
         bar->AddComponent<UiImage>(Color::White());
@@ -42,6 +45,7 @@ protected:
 
 TEST_F(FollowerTest, SitsOverItsTargetAsTheTargetAndTheCameraMove) {
     runtime.Tick();
+    runtime.Get<UiSystem>().RebuildLayouts();  // as a touch's hit test does: the layout leaves it be
     EXPECT_EQ(BarCenter(), ScreenOf({3, 3}));  // (740, 760)
     walker->to = {5, 2, 0};
     runtime.Tick();
