@@ -46,7 +46,7 @@ private:
 // its target has to notice the target coming back).
 class UiWorldFollowers : public Module {
 public:
-    explicit UiWorldFollowers(Runtime& runtime) : runtime_(runtime) {}
+    explicit UiWorldFollowers(Runtime& /*runtime*/) {}
 
     void OnAfterLateUpdate() override;
 
@@ -54,7 +54,6 @@ public:
     void Remove(UiWorldFollower* follower);
 
 private:
-    Runtime& runtime_;
     std::vector<UiWorldFollower*> followers_;
     std::vector<Ref<UiWorldFollower>> placing_;  // reused every frame: placing may destroy followers
 };
