@@ -76,7 +76,8 @@ void UiWorldFollowers::OnAfterLateUpdate() {
     placing_.clear();
     for (UiWorldFollower* f : followers_) placing_.emplace_back(f);
     for (const Ref<UiWorldFollower>& f : placing_) {
-        if (UiWorldFollower* follower = f.Get()) follower->Place();
+        // Switched off, a follower stays where it is; on a hidden entity it still watches its target.
+        if (UiWorldFollower* follower = f.Get(); follower && follower->Enabled()) follower->Place();
     }
 }
 

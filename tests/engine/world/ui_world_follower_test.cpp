@@ -56,6 +56,10 @@ TEST_F(FollowerTest, SitsOverItsTargetAsTheTargetAndTheCameraMove) {
     follower->canvasOffset = {0, 30};             // canvas y is up: 30 px higher on screen
     runtime.Tick();
     EXPECT_EQ(BarCenter(), glm::vec2(840, 730));
+    follower->SetEnabled(false);  // switched off: the bar stays put
+    walker->to = {0, 0, 0};
+    runtime.Tick();
+    EXPECT_EQ(BarCenter(), glm::vec2(840, 730));
 }
 
 TEST_F(FollowerTest, HiddenWhileTheTargetIsHiddenAndGoneWithIt) {
