@@ -170,6 +170,8 @@ void WorldInput::OnPointer(const PointerEvent& e) {
 void WorldInput::Down(const PointerEvent& e) {
     // Input ends a finger's old touch before its new down, so a held slot here is stale.
     if (Touch* stale = Find(e.finger)) *stale = Touch{};
+    // A screen on its way out takes no new touches (the UI refuses them too).
+    if (runtime_.ScreenChangePending()) return;
     // The bars around a letterboxed game area show no world, though the camera would map them.
     const RenderSystem* render = runtime_.Find<RenderSystem>();
     if (render && !render->Viewport().Contains(e.screen)) return;

@@ -160,6 +160,19 @@ TEST_F(WorldTouchTest, LetterboxBarsShowNoWorld) {
     EXPECT_EQ(edge->heard, (Lines{"down -3.2,1.0", "up -3.2,1.0", "tap -3.2,1.0"}));
 }
 
+TEST_F(WorldTouchTest, AScreenOnItsWayOutTakesNoNewTouches) {
+    Recorder* gear = Object("gear", {3, 2});
+    gear->GetEntity().KeepAcrossScreens();
+    camera->GetEntity().KeepAcrossScreens();
+    runtime.AddScreen("next", [](Runtime&) {});
+    runtime.LoadScreen(0);
+    Tap(runtime, ScreenOf({3, 2}));  // two frames of a 0.3 s fade
+    EXPECT_TRUE(gear->heard.empty());
+    runtime.RunFrames(60);
+    Tap(runtime, ScreenOf({3, 2}));
+    EXPECT_EQ(gear->heard, (Lines{"down 3.0,2.0", "up 3.0,2.0", "tap 3.0,2.0"}));
+}
+
 TEST_F(WorldTouchTest, CameraMovesAreSeenInWorldPositions) {
     Recorder* gear = Object("gear", {3, 2});
     camera->GetEntity().SetPosition({3, 1, -10});  // one unit right: screen (640, 860) is now (3, 2)
