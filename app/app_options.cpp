@@ -17,6 +17,10 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--autoplay", out.autoplay,
                  "Let the game play itself; headless without --frames it plays one battle to its end");
+    cli.add_option(
+           "--monkey", out.monkey,
+           "Send this many random taps and drags from the seed to whatever screen is up (runs headless)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
     try {
         cli.parse(argc, argv);
@@ -24,6 +28,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
         return cli.exit(e);
     }
     if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
+    // The touches and the frames between them are the monkey's own, not a window's.
+    if (out.monkey > 0) out.headless = true;
     return std::nullopt;
 }
 

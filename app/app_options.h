@@ -14,6 +14,7 @@ struct AppOptions {
     int frames = -1;         // -1: until the window closes (headless: a few seconds)
     std::string screenshot;  // PNG written after `frames` frames
     bool autoplay = false;   // the game plays itself by pressing its own buttons
+    int monkey = 0;          // random taps and drags to send (implies headless), 0: none
 };
 
 // Parses argv; returns an exit code when the program should stop (help, bad flags).

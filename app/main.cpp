@@ -10,6 +10,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/screenshot.h"
 #include "engine/services/local_ad_service.h"
+#include "engine/world/touch_monkey.h"
 #include "game/core/game_services.h"
 #include "game/game.h"
 #include "game/screens/screens.h"
@@ -49,7 +50,22 @@ void PrintSummary(engine::Runtime& runtime, int frames, const app::AppOptions& o
         prefs.GetInt(game::keys::Coins, 0), prefs.GetInt(game::keys::Diamonds, 0));
 }
 
+// Random touches from the seed, then the usual summary and one line of what the touches did.
+int RunMonkey(engine::Runtime& runtime, const app::AppOptions& options) {
+    engine::TouchMonkey monkey(options.seed);
+    monkey.Run(runtime, options.monkey);
+    const engine::TouchMonkey::Stats& stats = monkey.GetStats();
+    PrintSummary(runtime, stats.frames, options);
+    std::printf("  monkey: %d touches (%d taps, %d drags), %d screen loads:", stats.touches, stats.taps,
+                stats.drags, stats.screensLoaded);
+    for (const auto& [screen, loads] : stats.loadsByScreen)
+        std::printf(" %s %d", runtime.ScreenName(screen).c_str(), loads);
+    std::printf("\n");
+    return 0;
+}
+
 int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options) {
+    if (options.monkey > 0) return RunMonkey(runtime, options);
     if (options.autoplay && options.frames < 0 && options.screenshot.empty()) {
         const int frames = RunOneBattle(runtime);
         PrintSummary(runtime, frames, options);

@@ -75,6 +75,7 @@ void Input::Apply(const PointerEvent& e) {
                 delta_ += e.screen - position_;
                 position_ = e.screen;
             }
+            if (worldListener_) worldListener_(e);
             return;
         }
         case PointerPhase::Up: {
@@ -98,28 +99,34 @@ void Input::Press(const PointerEvent& e) {
     }
     const bool taken = router_ && router_(e);
     *slot = Finger{e.finger, taken, e.screen};
-    if (primary_ >= 0) return;
-    primary_ = e.finger;
-    if (taken) {
-        overUi_ = true;
-        return;
+    if (primary_ < 0) {
+        primary_ = e.finger;
+        if (taken) {
+            overUi_ = true;
+        } else {
+            down_ = true;
+            touching_ = true;
+            position_ = e.screen;
+        }
     }
-    down_ = true;
-    touching_ = true;
-    position_ = e.screen;
+    // After the frame state, so that world code hearing the down reads the same state as an update.
+    if (!taken && worldListener_) worldListener_(e);
 }
 
 void Input::Release(const PointerEvent& e, Finger& f) {
     const bool ui = f.ui;
     f = Finger{};
     if (ui && router_) router_(e);
-    if (e.finger != primary_) return;
-    primary_ = -1;
-    if (ui) return;
-    delta_ += e.screen - position_;
-    position_ = e.screen;
-    up_ = true;
-    touching_ = false;
+    if (e.finger == primary_) {
+        primary_ = -1;
+        if (!ui) {
+            delta_ += e.screen - position_;
+            position_ = e.screen;
+            up_ = true;
+            touching_ = false;
+        }
+    }
+    if (!ui && worldListener_) worldListener_(e);
 }
 
 }  // namespace engine

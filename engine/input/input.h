@@ -29,6 +29,9 @@ public:
     // Sees every event of a touch the UI may want. Called for each Down, and for the Moves and the Up
     // of the touches it took; returning true from a Down takes that touch for the UI until it ends.
     using Router = std::function<bool(const PointerEvent&)>;
+    // Hears every event of the touches the UI did not take (down, moves, up), in order, as they are
+    // applied: the world's per-finger path, where the frame state above only follows the primary pointer.
+    using WorldListener = std::function<void(const PointerEvent&)>;
 
     explicit Input(Runtime& runtime);
 
@@ -54,6 +57,8 @@ public:
 
     void SetRouter(Router router) { router_ = std::move(router); }
     void ClearRouter() { router_ = nullptr; }
+    void SetWorldListener(WorldListener listener) { worldListener_ = std::move(listener); }
+    void ClearWorldListener() { worldListener_ = nullptr; }
 
     void OnFrameBegin() override;
     // A window losing focus may never send the ups of held touches: they end at their last place.
@@ -72,6 +77,7 @@ private:
     Finger* Held(int id);
 
     Router router_;
+    WorldListener worldListener_;
     std::vector<PointerEvent> queued_;
     std::vector<PointerEvent> frameEvents_;
     std::array<Finger, kMaxFingers> fingers_{};

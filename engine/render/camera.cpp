@@ -42,16 +42,17 @@ glm::vec2 Camera::HalfExtents() const {
 
 glm::vec2 Camera::WorldToScreen(glm::vec3 world) const {
     const RectF vp = ViewportRect();
-    const float ppu = vp.h / (2.0f * (orthographicSize > 1e-6f ? orthographicSize : 1e-6f));
+    const float ppu = PixelsPerUnit();
     const glm::vec3 eye = GetEntity().Position();
     return {vp.x + vp.w * 0.5f + (world.x - eye.x) * ppu, vp.y + vp.h * 0.5f - (world.y - eye.y) * ppu};
 }
 
 glm::vec3 Camera::ScreenToWorld(glm::vec2 screen) const {
     const RectF vp = ViewportRect();
-    const float ppu = vp.h / (2.0f * (orthographicSize > 1e-6f ? orthographicSize : 1e-6f));
-    if (ppu <= 0.0f) return GetEntity().Position();
+    const float ppu = PixelsPerUnit();
     const glm::vec3 eye = GetEntity().Position();
+    // An empty viewport (a minimised window) shows nothing: every point is the camera's centre.
+    if (!(ppu > 0.0f)) return {eye.x, eye.y, 0.0f};
     return {eye.x + (screen.x - vp.x - vp.w * 0.5f) / ppu, eye.y - (screen.y - vp.y - vp.h * 0.5f) / ppu,
             0.0f};
 }

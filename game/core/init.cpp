@@ -214,7 +214,11 @@ void Init::SelectLevel(int index) {
 void Init::LevelFinished() {
     if (CurrentLevelSelected() == LevelUnlocked()) {
         SetLevelUnlocked(CurrentLevelSelected() + 1);
-        SetCurrentLevelSelected(LevelUnlocked());
+        // Past the last authored level there are no waves to fight (a battle without waves is won at
+        // the first press): the last level is played again instead.
+        const int lastLevel =
+            map && !map->waveDatas.empty() ? static_cast<int>(map->waveDatas.size()) - 1 : LevelUnlocked();
+        SetCurrentLevelSelected(std::min(LevelUnlocked(), lastLevel));
         SetCurrentMapId(DetermineMapId(CurrentLevelSelected()));
     }
     PlayCoins = true;

@@ -61,7 +61,7 @@ std::string Scaled(float num, std::uint64_t unit, int decimals, const char* suff
         frac /= 10;
         --digits;
     }
-    if (digits == 0) return WideToString(whole) + suffix;
+    if (digits == 0) return fmt::format("{}{}", WideToString(whole), suffix);
     return fmt::format("{}.{:0{}}{}", WideToString(whole), frac, digits, suffix);
 }
 
@@ -99,10 +99,11 @@ std::string ToKMBonedecimalplace(float num) {
     // num * 10 needs 28 bits of mantissa: exact in a double, so the rounding sees the true value.
     const double tenths = std::round(static_cast<double>(num) * 10.0);
     if (tenths == 0.0) return "0.0";
-    std::string digits = fmt::format("{:.0f}", std::fabs(tenths));
-    if (digits.size() < 2) digits.insert(0, "0");
-    digits.insert(digits.size() - 1, ".");
-    return (tenths < 0 ? "-" : "") + digits;
+    // Negatives of any size land here, so no integer type holds the tenths; they are a whole
+    // number in a double, and splitting off the last digit keeps both parts exact.
+    const double magnitude = std::fabs(tenths);
+    const double lastDigit = std::fmod(magnitude, 10.0);
+    return fmt::format("{}{:.0f}.{:.0f}", tenths < 0 ? "-" : "", (magnitude - lastDigit) / 10.0, lastDigit);
 }
 
 }  // namespace game

@@ -83,6 +83,35 @@ TEST_F(InputTest, TouchTakenByTheRouterIsHiddenFromTheWorld) {
         << "the router only hears the downs of world touches";
 }
 
+TEST_F(InputTest, WorldListenerHearsEveryFingerOfTheTouchesTheUiLeft) {
+    input().SetRouter([](const PointerEvent& e) { return e.screen.x < 50; });  // the left strip is "UI"
+    std::vector<std::string> heard;
+    input().SetWorldListener([&](const PointerEvent& e) {
+        const char* phase = e.phase == PointerPhase::Down   ? "down"
+                            : e.phase == PointerPhase::Move ? "move"
+                                                            : "up";
+        heard.push_back(std::string(phase) + " " + std::to_string(e.finger) + " " +
+                        std::to_string(static_cast<int>(e.screen.x)));
+    });
+    TouchScript()
+        .Down(0, {100, 0}, 0)
+        .Down(0, {10, 0}, 1)  // the UI's
+        .Move(1, {120, 0}, 0)
+        .Move(1, {300, 0}, 1)  // still the UI's, wherever it goes
+        .Down(1, {200, 0}, 2)  // a second world finger: not the primary pointer, still the world's
+        .Move(2, {210, 0}, 2)
+        .Up(3, {120, 0}, 0)
+        .Up(3, {300, 0}, 1)
+        .Up(3, {210, 0}, 2)
+        .Play(runtime);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down 0 100", "move 0 120", "down 2 200", "move 2 210",
+                                               "up 0 120", "up 2 210"}));
+    // A hover (no finger down) is nobody's touch.
+    heard.clear();
+    TouchScript().Move(0, {400, 0}).Play(runtime);
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(InputTest, SecondFingerNeitherStartsNorMovesThePrimaryPointer) {
     TouchScript()
         .Down(0, {100, 100}, 0)

@@ -133,7 +133,8 @@ TEST_F(InitTest, LevelFinishedMovesOnOnlyFromTheFrontier) {
     struct Case {
         int selected, unlocked, selectedAfter, unlockedAfter;
     };
-    const Case cases[] = {{3, 3, 4, 4}, {1, 3, 1, 3}, {0, 0, 1, 1}};
+    // The last of the 12 levels is beaten but stays selected: there is no level 13 to fight.
+    const Case cases[] = {{3, 3, 4, 4}, {1, 3, 1, 3}, {0, 0, 1, 1}, {11, 11, 11, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "selected " << c.selected << " unlocked " << c.unlocked);
         Init* init = MakeInit(3, 12);

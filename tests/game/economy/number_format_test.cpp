@@ -69,12 +69,17 @@ TEST(ToKMB, IntegersGoThroughFloat) {
 
 TEST(ToKMB, OneDecimalPlaceBelowAThousand) {
     const Case cases[] = {
-        {12, "12.0"},        {0, "0.0"},     {0.25f, "0.3"},  // exactly halfway: up
-        {0.05f, "0.1"},                                       // the float is 0.05000000074...
-        {-2.25f, "-2.3"},                                     // away from zero
-        {999.94f, "999.9"},                                   // 999.94000244...
+        {12, "12.0"},
+        {0, "0.0"},
+        {0.25f, "0.3"},       // exactly halfway: up
+        {0.05f, "0.1"},       // the float is 0.05000000074...
+        {-2.25f, "-2.3"},     // away from zero
+        {999.94f, "999.9"},   // 999.94000244...
         {999.95f, "1000.0"},  // 999.95001220...: stays in the first row, which was tested on the value
-        {-0.04f, "0.0"},     {1500, "1.5K"},  // the other rows are ToKMB's
+        {-0.04f, "0.0"},
+        {1500, "1.5K"},  // the other rows are ToKMB's
+        // Every negative is below 1,000, however large: the float -1e20 is -100000002004087734272.
+        {-1e20f, "-100000002004087734272.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(ToKMBonedecimalplace(c.value), c.text) << c.value;
 }
