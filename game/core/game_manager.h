@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/battle/catalogue.h"
+#include "game/battle/gear_info_popup.h"
 #include "game/core/game_data.h"
 #include "game/core/singleton.h"
 
@@ -22,15 +23,6 @@ class UIGearPurchase;
 class MissionTutorials;
 class CameraController;
 class Gear;
-
-// The gear details popup comes with the gear board; the session only opens it.
-class GearInfoPopup : public engine::Component {
-public:
-    int openings = 0;
-    void Init(Gear* gear) {
-        if (gear) ++openings;
-    }
-};
 
 class GameManager : public Singleton<GameManager> {
 public:

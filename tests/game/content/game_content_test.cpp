@@ -62,7 +62,7 @@ TEST_F(ContentTest, AFaultStopsStartUpWithOneLineNamingFileFieldAndWhy) {
         {"wrong type", "gamedata.json", [](json& d) { d["xpPerWave"] = "five"; },
          "gamedata.json: field 'xpPerWave': expected an integer, found the text \"five\""},
         {"out of range", "gamedata.json", [](json& d) { d["defaultTimeScale"] = -1; },
-         "gamedata.json: field 'defaultTimeScale': -1 is below 0"},
+         "gamedata.json: field 'defaultTimeScale': -1 is below 0.1"},
         {"misspelt field", "gamedata.json", [](json& d) { d["xpPerWav"] = 5; },
          "gamedata.json: field 'xpPerWav': unknown field"},
         {"unknown enemy", "levels/map.json",
@@ -70,7 +70,7 @@ TEST_F(ContentTest, AFaultStopsStartUpWithOneLineNamingFileFieldAndWhy) {
              d["waveDatas"][2]["waves"][1]["WavesData"][0]["EnemyCounts"][0]["enemyType"] = "Goblin";
          },
          "levels/map.json: field 'waveDatas[2].waves[1].WavesData[0].EnemyCounts[0].enemyType': unknown name "
-         "'Goblin'"},
+         "\"Goblin\""},
         {"negative count", "levels/map.json",
          [](json& d) { d["waveDatas"][0]["waves"][0]["WavesData"][0]["EnemyCounts"][0]["count"] = -2; },
          "levels/map.json: field 'waveDatas[0].waves[0].WavesData[0].EnemyCounts[0].count': -2 is below 0"},
@@ -79,9 +79,9 @@ TEST_F(ContentTest, AFaultStopsStartUpWithOneLineNamingFileFieldAndWhy) {
         {"map out of place", "levels/map.json", [](json& d) { d["mapArray"][1]["mapIndex"] = 5; },
          "levels/map.json: field 'mapArray[1].mapIndex': is 5, expected its position 1"},
         {"duplicate weapon", "weapons.json", [](json& d) { d["weapons"][3]["weaponType"] = "Bullet"; },
-         "weapons.json: field 'weapons[3].weaponType': 'Bullet' appears twice"},
+         "weapons.json: field 'weapons[3].weaponType': 'Bullet' appears twice (also entry 0)"},
         {"huge integer", "perks.json", [](json& d) { d["perks"][0]["Price"] = 4294967296LL; },
-         "perks.json: field 'perks[0].Price': 4294967296 is above 2147483647"},
+         "perks.json: field 'perks[0].Price': 4294967296 is above 1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +111,7 @@ TEST_F(ContentTest, MissingAndMalformedFilesAreNamed) {
     EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
     EXPECT_EQ(log.Lines().back().text.rfind(
-                  "Content: " + (dir / "weapons.json").string() + ": malformed JSON: ", 0),
+                  "Content: " + (dir / "weapons.json").string() + ": malformed JSON (at byte ", 0),
               0u);
 
     StartRuntime();
@@ -122,20 +122,16 @@ TEST_F(ContentTest, MissingAndMalformedFilesAreNamed) {
         "Content: " + (dataDir.Path() / "nowhere" / "gamedata.json").string() + ": missing file"));
 }
 
-TEST_F(ContentTest, WithoutTheLevelCatalogueStartUpLogsItAndGoesOn) {
+TEST_F(ContentTest, WithoutTheLevelCatalogueNothingStarts) {
+    // Without levels the game would win an empty battle after another and pay nothing.
     const auto dir = EditedCopy("", {});
     std::filesystem::remove(dir / "levels" / "map.json");
     StartRuntime();
     engine::LogCapture log;
-    ASSERT_TRUE(InstallGame(*runtime, GameOptions{dir.string()}));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "Map data could not be loaded. Please check if the Map asset is located in "
-                             "Resources/LevelData and is named 'Map'."));
-    Init* init = Init::instance();
-    EXPECT_EQ(init->DetermineMapId(5), 0);
-    EXPECT_EQ(init->GetCurrentMapBuff().Health, 100.0f);
-    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen)) << "the new player still reaches a battle";
-    runtime->RunFrames(5);
+    EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
+    EXPECT_EQ(log.Lines().back().text,
+              "Content: " + (dir / "levels" / "map.json").string() + ": missing file");
+    EXPECT_EQ(runtime->ScreenCount(), 0);
 }
 
 TEST_F(ContentTest, TheContentFolderIsFoundInOrder) {

@@ -16,6 +16,7 @@ protected:
         catalogue.weapons.assign(30, std::nullopt);
         WeaponData bow;
         bow.weaponType = WeaponType::Arrow;
+        bow.GearSprites = {"a1"};
         catalogue.weapons[1] = bow;
         WeaponData rocket;
         rocket.weaponType = WeaponType::Rocket;
@@ -64,8 +65,9 @@ TEST_F(SessionHelpers, PercentRollsAndTheGearPopup) {
     gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GearInfoPopup ref missing on GameManager!"));
     gm->gearInfoPopup = runtime->CreateEntity("Popup")->AddComponent<GearInfoPopup>();
+    gm->gearInfoPopup->root = runtime->CreateEntity("PopupRoot");
     gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
-    EXPECT_EQ(gm->gearInfoPopup->openings, 1);
+    EXPECT_TRUE(gm->gearInfoPopup->IsOpen());
 }
 
 TEST_F(SessionHelpers, StateChangesAreRaisedEvenWhenTheStateStaysTheSame) {
