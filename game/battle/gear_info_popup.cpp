@@ -119,7 +119,18 @@ const WeaponsDataAll* GearInfoPopup::Catalogue() const {
 
 void GearInfoPopup::OnCreate() {
     if (root) root->SetActive(false);
-    if (closeBtn) closeBtn->onClick.Subscribe(this, [this] { Close(); });
+    WireClose();
+}
+
+void GearInfoPopup::OnStart() {
+    if (root && !opened_) root->SetActive(false);
+    WireClose();
+}
+
+void GearInfoPopup::WireClose() {
+    if (closeWired_ || !closeBtn) return;
+    closeWired_ = true;
+    closeBtn->onClick.Subscribe(this, [this] { Close(); });
 }
 
 void GearInfoPopup::Init(Gear* gear) {
@@ -127,6 +138,8 @@ void GearInfoPopup::Init(Gear* gear) {
     const WeaponsDataAll* catalogue = Catalogue();
     const WeaponData* record = catalogue ? catalogue->GetWeaponData(gear->weaponType) : nullptr;
     if (!record || record->GearSprites.empty()) return;
+    WireClose();
+    opened_ = true;
     const Shown shown = Describe(*record, gear->gearLevel, placeholder);
     const std::pair<engine::Ref<TextView>*, const std::string*> texts[] = {
         {&nameTxt, &shown.name},         {&tierTxt, &shown.tier},  {&reloadTxt, &shown.reload},

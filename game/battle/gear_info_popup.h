@@ -41,7 +41,10 @@ public:
     // The catalogue the gear's record comes from; the session's (or the profile's) when not set.
     const WeaponsDataAll* weapons = nullptr;
 
+    // The slots are scene data wired after creation: the first frame hides the root and wires the
+    // close button (unless the popup was opened before it).
     void OnCreate() override;
+    void OnStart() override;
     // Shows the popup for a weapon gear; nothing for a missing gear, another kind of gear, a weapon
     // without a record or a record without gear pictures.
     void Init(Gear* gear);
@@ -60,6 +63,10 @@ public:
 
 private:
     const WeaponsDataAll* Catalogue() const;
+    void WireClose();
+
+    bool closeWired_ = false;
+    bool opened_ = false;
 };
 
 }  // namespace game
