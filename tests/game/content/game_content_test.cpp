@@ -134,6 +134,138 @@ TEST_F(ContentTest, WithoutTheLevelCatalogueNothingStarts) {
     EXPECT_EQ(runtime->ScreenCount(), 0);
 }
 
+TEST_F(ContentTest, TheCatalogueIsDenseInTypeOrder) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<void(json&)> edit;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a gap", "weapons.json", [](json& d) { d["weapons"].erase(3); },
+         "weapons.json: field 'weapons[3].weaponType': is 'Harpoon', expected 'Darts': entry 3 describes "
+         "weapon "
+         "type 3"},
+        {"wrong order", "weapons.json", [](json& d) { std::swap(d["weapons"][7], d["weapons"][8]); },
+         "weapons.json: field 'weapons[7].weaponType': is 'Kunai', expected 'Knife': entry 7 describes "
+         "weapon "
+         "type 7"},
+        {"the last one missing", "weapons.json", [](json& d) { d["weapons"].erase(29); },
+         "weapons.json: field 'weapons': has 29 entries, expected one per weapon type (30); 'Helmet' has "
+         "none"},
+        {"a bad field", "weapons.json", [](json& d) { d["weapons"][11]["damageAmount"] = "lots"; },
+         "weapons.json: field 'weapons[11].damageAmount': expected a number, found the text \"lots\""},
+        {"no weapons at all", "weapons.json", [](json& d) { d = json::object(); },
+         "weapons.json: field 'weapons': missing (required)"},
+        {"the list deleted", "weapons.json", [](json& d) { d.erase("weapons"); },
+         "weapons.json: field 'weapons': missing (required)"},
+        {"a fire weapon without a fire radius", "weapons.json",
+         [](json& d) { d["weapons"][9]["ExtraStat"] = 0; },
+         "weapons.json: field 'weapons[9].ExtraStat': a fire weapon needs a fire radius above 0"},
+        {"a perk twice", "perks.json", [](json& d) { d["perks"][4]["perkType"] = "Armor"; },
+         "perks.json: field 'perks[4].perkType': 'Armor' appears twice (also entry 2)"},
+        {"perks out of order", "perks.json", [](json& d) { std::swap(d["perks"][0], d["perks"][6]); },
+         "perks.json: field 'perks[0].perkType': is 'AttackSpeed', expected 'Health': entry 0 describes perk "
+         "type "
+         "0"},
+        {"a negative rarity", "perks.json", [](json& d) { d["perks"][2]["rarity"] = -1; },
+         "perks.json: field 'perks[2].rarity': -1 is below 0"},
+        {"a negative amount", "perks.json", [](json& d) { d["perks"][0]["Amount"] = -20; },
+         "perks.json: field 'perks[0].Amount': -20 is below 1"},
+        {"a default perk twice", "perks.json", [](json& d) { d["defaultUnlocked"].push_back("Health"); },
+         "perks.json: field 'defaultUnlocked[3]': 'Health' appears twice"},
+        {"fighters out of order", "fighters.json",
+         [](json& d) { std::swap(d["enemyItems"][0], d["enemyItems"][1]); },
+         "fighters.json: field 'enemyItems[0].characterType': is 'Shooter', expected 'Melee': entry 0 "
+         "describes "
+         "fighter type 0"},
+        {"an enemy on the player's team", "fighters.json",
+         [](json& d) { d["enemyItems"][4]["CharacterTeam"] = "PlayerTeam"; },
+         "fighters.json: field 'enemyItems[4].CharacterTeam': an enemy is on EnemyTeam"},
+        {"the player's stats deleted", "fighters.json", [](json& d) { d["player"].erase("buffsAndParams"); },
+         "fighters.json: field 'player.buffsAndParams': missing (required)"},
+        {"too few starting coins", "gamedata.json", [](json& d) { d["defaultCoins"] = 19; },
+         "gamedata.json: field 'defaultCoins': 19 does not pay for every gear of the first shop offer (the "
+         "dearest "
+         "costs 20)"},
+        {"a shop weapon that is no type", "gamedata.json",
+         [](json& d) { d["InitialShopCatalogue"][1] = "Laser"; },
+         "gamedata.json: field 'InitialShopCatalogue[1]': unknown name \"Laser\""},
+        {"no Normal weapon for the deck", "weapons.json",
+         [](json& d) {
+             d["defaultUnlocked"] = json::array({"Boomerang", "Rocket"});
+         },
+         "weapons.json: field 'defaultUnlocked': no Normal-tier weapon among them for a new player's deck"},
+        {"a buff table that misses a map", "levels/map.json",
+         [](json& d) {
+             d["mapBuffData"]["buffs"] = json::array({{{"Health", 100}, {"Attack", 100}}});
+         },
+         "levels/map.json: field 'mapBuffData.buffs': has 1 entries for 3 maps"},
+        {"a setting given as a number", "settings.json", [](json& d) { d["adAppKey"] = 12345; },
+         "settings.json: field 'adAppKey': expected a text, found a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dir = EditedCopy(c.file, c.edit);
+        StartRuntime();
+        engine::LogCapture log;
+        EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+        EXPECT_EQ(log.Lines().back().text, "Content: " + (dir / c.line).string());
+    }
+}
+
+TEST_F(ContentTest, FilesAreCheckedBeforeTheyAreParsed) {
+    auto dir = EditedCopy("", {});
+    auto refusal = [&] {
+        StartRuntime();
+        engine::LogCapture log;
+        EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
+        return log.Lines().empty() ? std::string() : log.Lines().back().text;
+    };
+    const std::string weapons = "Content: " + (dir / "weapons.json").string() + ": ";
+
+    std::filesystem::remove(dir / "weapons.json");
+    std::filesystem::create_directory(dir / "weapons.json");
+    EXPECT_EQ(refusal(), weapons + "is a folder, not a regular file");
+    std::filesystem::remove(dir / "weapons.json");
+    std::filesystem::create_symlink("/dev/null", dir / "weapons.json");
+    EXPECT_EQ(refusal(), weapons + "is not a regular file");
+    std::filesystem::remove(dir / "weapons.json");
+
+    // A valid file padded past 4 MB is refused by its size alone.
+    std::string text = json::parse(std::ifstream(testing::SourceData() / "weapons.json")).dump();
+    const std::size_t limit = 4u * 1024u * 1024u;
+    const std::size_t padded = limit + 1;
+    text.append(padded - text.size(), ' ');
+    WriteText(dir / "weapons.json", text);
+    EXPECT_EQ(refusal(), weapons + "is " + std::to_string(padded) + " bytes, more than the limit of " +
+                             std::to_string(limit));
+
+    // Empty, blank and cut-off files.
+    WriteText(dir / "weapons.json", "");
+    EXPECT_EQ(refusal(), weapons + "empty file");
+    WriteText(dir / "weapons.json", "  \n ");
+    EXPECT_EQ(refusal(), weapons + "empty file");
+
+    // A leading byte-order mark is read like any editor writes it.
+    WriteText(dir / "weapons.json", "\xEF\xBB\xBF" + text.substr(0, text.find_last_not_of(' ') + 1));
+    StartRuntime();
+    EXPECT_TRUE(InstallGame(*runtime, GameOptions{dir.string()}));
+}
+
+TEST_F(ContentTest, ThePlayersSettingsOverrideIsHeldToTheSameRules) {
+    std::ofstream(dataDir / "settings.json") << R"({"privacyPolicyUrl": 7})";
+    StartRuntime();
+    engine::LogCapture log;
+    EXPECT_FALSE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    EXPECT_EQ(log.Lines().back().text, "Settings: " + (dataDir / "settings.json").string() +
+                                           ": field 'privacyPolicyUrl': expected a text, found a number");
+    std::ofstream(dataDir / "settings.json") << R"({"privacyPolicyUrl": "https://cogstorm.example/p"})";
+    StartRuntime();
+    EXPECT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+}
+
 TEST_F(ContentTest, TheContentFolderIsFoundInOrder) {
     EXPECT_EQ(ResolveContentDir("/explicit/dir"), std::filesystem::path("/explicit/dir"));
     ::setenv("COGSTORM_CONTENT_DIR", "/from/env", 1);
