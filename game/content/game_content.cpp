@@ -1,6 +1,7 @@
 #include "game/content/game_content.h"
 
 #include "engine/core/log.h"
+#include "engine/render/sprite_painter.h"
 #include "engine/services/settings.h"
 #include "game/content/record_reader.h"
 
@@ -17,6 +18,18 @@ using nlohmann::json;
 constexpr Need Req = Need::Required;
 constexpr Need Opt = Need::Optional;
 constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// Sprites are recipe names. The icon family draws only its own glyphs, so an icon name must be one;
+// other names (type and level families such as "gear.weapon.Rocket.2") are left to the art, and a name
+// nothing paints shows as a plain placeholder, logged once by the sprite library.
+void Sprite(RecordReader& r, const char* name, std::string& out, Need need) {
+    r.Text(name, out, need, true);
+    constexpr std::string_view kIcons = "icon/";
+    if (r.Ok() && out.rfind(kIcons, 0) == 0 &&
+        !engine::IconFromName(std::string_view(out).substr(kIcons.size()))) {
+        r.Fail(r.Path(name), "no icon glyph is named " + RecordReader::Quote(out.substr(kIcons.size())));
+    }
+}
 
 // ------------------------------------------------------------------------------------------ tuning
 
@@ -53,7 +66,7 @@ void ReadWeapon(RecordReader& r, WeaponData& w) {
     r.Int("Price", w.Price, Req, 0, 1'000'000);
     r.Float("ExtraStat", w.ExtraStat, Req, 0.0f, 1000.0f);
     r.Float("Knockback", w.Knockback, Req, 0.0f, 100.0f);
-    r.Text("upgradePartIcon", w.upgradePartIcon, Req, true);
+    Sprite(r, "upgradePartIcon", w.upgradePartIcon, Req);
     r.Int("upgradePartsBase", w.upgradePartsBase, Opt, 1, 1'000'000);
     r.Int("baseUpgradePrice", w.baseUpgradePrice, Opt, 1, 1'000'000'000);
     r.Int("amount", w.amount, Opt, 1, 10);
@@ -147,8 +160,8 @@ void ReadWeapons(RecordReader& r, WeaponsDataAll& all) {
 
 void ReadPerk(RecordReader& r, PerkData& p) {
     r.Enum("perkType", p.perkType, kPerkTypeNames, Req);
-    r.Text("GearSprite", p.GearSprite, Req, true);
-    r.Text("icon", p.icon, Req, true);
+    Sprite(r, "GearSprite", p.GearSprite, Req);
+    Sprite(r, "icon", p.icon, Req);
     r.Int("Price", p.Price, Req, 0, 1'000'000);
     r.Int("rarity", p.rarity, Req, 0, 2);
     r.Float("ReloadAmount", p.ReloadAmount, Req, 0.1f, 1000.0f);
@@ -158,7 +171,7 @@ void ReadPerk(RecordReader& r, PerkData& p) {
     r.Bool("interactable", p.interactable, Opt);
     r.Float("duration", p.duration, Opt, 0.0f, 600.0f);
     r.Bool("scaledBoost", p.scaledBoost, Opt);
-    r.Text("upgradePartIcon", p.upgradePartIcon, Req, true);
+    Sprite(r, "upgradePartIcon", p.upgradePartIcon, Req);
     r.Int("upgradePartsBase", p.upgradePartsBase, Opt, 1, 1'000'000);
     r.Int("baseUpgradePrice", p.baseUpgradePrice, Opt, 1, 1'000'000'000);
     r.Float("UpgradeStep", p.UpgradeStep, Opt, 0.0f, 100.0f);

@@ -168,6 +168,8 @@ TEST_F(ContentTest, TheCatalogueIsDenseInTypeOrder) {
          "perks.json: field 'perks[0].perkType': is 'AttackSpeed', expected 'Health': entry 0 describes perk "
          "type "
          "0"},
+        {"an icon no glyph draws", "perks.json", [](json& d) { d["perks"][0]["icon"] = "icon/banana"; },
+         "perks.json: field 'perks[0].icon': no icon glyph is named \"banana\""},
         {"a negative rarity", "perks.json", [](json& d) { d["perks"][2]["rarity"] = -1; },
          "perks.json: field 'perks[2].rarity': -1 is below 0"},
         {"a negative amount", "perks.json", [](json& d) { d["perks"][0]["Amount"] = -20; },
