@@ -8,6 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
 
 namespace game {
 namespace {
@@ -49,6 +51,39 @@ TEST_F(ContentTest, TheShippedDataLoadsWhole) {
     EXPECT_EQ(content.Perks().perks.size(), 7u);
     EXPECT_EQ(content.Data().defaultTimeScale, 1.0f);
     EXPECT_EQ(content.FindAsset("LevelData/Other"), nullptr);
+}
+
+TEST_F(ContentTest, EveryShippedWeaponHasARoleOfItsOwnAndEveryFighterItsStats) {
+    StartRuntime();
+    auto& content = runtime->Get<GameContent>();
+    ASSERT_TRUE(content.Load(testing::SourceData()));
+    std::set<std::tuple<WeaponTier, TargetType, BulletEffectType, bool>> roles;
+    for (int t = 0; t < 30; ++t) {
+        const WeaponData* w = content.Weapons().GetWeaponData(static_cast<WeaponType>(t));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(
+            roles.insert({w->weaponTier, w->targetType, w->bulletEffectType, w->isTrajectoryBullet}).second)
+            << kWeaponTypeNames.Name(w->weaponType)
+            << " repeats another weapon's tier, aim, effect and flight";
+        EXPECT_EQ(w->GearSprites.size(), 4u) << "one picture per gear level";
+    }
+    const WeaponData* fire = content.Weapons().GetWeaponData(WeaponType::Moltovo);
+    EXPECT_EQ(fire->bulletEffectType, BulletEffectType::Burst);
+    EXPECT_GT(fire->ExtraStat, 0.0f) << "the fire patch's radius";
+    for (int t = 0; t < 7; ++t)
+        EXPECT_EQ(content.Perks().perks[static_cast<std::size_t>(t)].perkType, PerkType(t));
+    const FighterCatalogue& fighters = content.Fighters();
+    EXPECT_EQ(fighters.player.CharacterTeam, CharacterTeam::PlayerTeam);
+    EXPECT_TRUE(fighters.player.upgradableStatsParam.has_value());
+    for (int t = 0; t < 10; ++t) {
+        const ItemData* enemy = fighters.Get(static_cast<CharacterType>(t));
+        ASSERT_NE(enemy, nullptr) << t;
+        EXPECT_TRUE(enemy->IsEnemy());
+        EXPECT_GT(enemy->buffsAndParams.TotalHealth, 0.0f);
+    }
+    // A boss outlasts the common kind it leads.
+    EXPECT_GT(fighters.Get(CharacterType::BossMelee)->buffsAndParams.TotalHealth,
+              fighters.Get(CharacterType::MeleeMid)->buffsAndParams.TotalHealth);
 }
 
 TEST_F(ContentTest, AFaultStopsStartUpWithOneLineNamingFileFieldAndWhy) {
