@@ -140,6 +140,7 @@ void GearInfoPopup::Init(Gear* gear) {
     if (!record || record->GearSprites.empty()) return;
     WireClose();
     opened_ = true;
+    shownGear = gear;
     const Shown shown = Describe(*record, gear->gearLevel, placeholder);
     const std::pair<engine::Ref<TextView>*, const std::string*> texts[] = {
         {&nameTxt, &shown.name},         {&tierTxt, &shown.tier},  {&reloadTxt, &shown.reload},
@@ -154,6 +155,7 @@ void GearInfoPopup::Init(Gear* gear) {
 }
 
 void GearInfoPopup::Close() {
+    shownGear.Reset();
     if (root) root->SetActive(false);
 }
 

@@ -38,6 +38,8 @@ public:
     engine::Ref<IconView> leftIconImg, iconImg, rightIconImg;
     SpriteName placeholder;
     engine::Ref<TextView> nameTxt, tierTxt, reloadTxt, cooldownTxt, dmgTxt, summaryTxt;
+    // The gear whose details are shown; empty while the popup is closed.
+    engine::Ref<Gear> shownGear;
     // The catalogue the gear's record comes from; the session's (or the profile's) when not set.
     const WeaponsDataAll* weapons = nullptr;
 

@@ -67,8 +67,10 @@ TEST_F(GearInfoPopupTest, ShowsTheGearsStatsAndCloses) {
     hammer.cooldownTime = 1.6f;
     hammer.damageAmount = 56;
     EXPECT_FALSE(popup->IsOpen()) << "hidden at creation";
-    popup->Init(MakeGear(WeaponType::WoodenHammer, 1));
+    Gear* gear = MakeGear(WeaponType::WoodenHammer, 1);
+    popup->Init(gear);
     EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->shownGear.Get(), gear);
     EXPECT_EQ(popup->nameTxt->Text(), "WOODENHAMMER");
     EXPECT_EQ(popup->tierTxt->Text(), "Mid");
     EXPECT_EQ(popup->reloadTxt->Text(), "4");
@@ -79,6 +81,7 @@ TEST_F(GearInfoPopupTest, ShowsTheGearsStatsAndCloses) {
     EXPECT_EQ(Icons(), (std::array<SpriteName, 3>{"h2", "h1", "h3"}));
     EXPECT_TRUE(popup->closeBtn->Press());
     EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(popup->shownGear.Get(), nullptr);
 }
 
 TEST_F(GearInfoPopupTest, PicturesAtTheEndOfTheSpriteList) {
@@ -151,6 +154,7 @@ TEST_F(GearInfoPopupTest, GearsWithoutAWeaponPictureShowNothing) {
     popup->Init(MakeGear(WeaponType::Bullet, 1));  // a record without gear pictures
     popup->Init(MakeGear(WeaponType::Darts, 1));   // no record
     EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(popup->shownGear.Get(), nullptr);
     EXPECT_EQ(popup->nameTxt->Text(), "");
 }
 

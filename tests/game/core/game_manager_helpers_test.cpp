@@ -65,9 +65,9 @@ TEST_F(SessionHelpers, PercentRollsAndTheGearPopup) {
     gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GearInfoPopup ref missing on GameManager!"));
     gm->gearInfoPopup = runtime->CreateEntity("Popup")->AddComponent<GearInfoPopup>();
-    gm->gearInfoPopup->root = runtime->CreateEntity("PopupRoot");
-    gm->OpenGearPopup(MakeGear(GearType::Weapon, 1));
-    EXPECT_TRUE(gm->gearInfoPopup->IsOpen());
+    Gear* gear = MakeGear(GearType::Weapon, 1);
+    gm->OpenGearPopup(gear);
+    EXPECT_EQ(gm->gearInfoPopup->shownGear.Get(), gear);
 }
 
 TEST_F(SessionHelpers, StateChangesAreRaisedEvenWhenTheStateStaysTheSame) {
