@@ -1,241 +1,349 @@
 #include "game/content/game_content.h"
 
 #include "engine/core/log.h"
+#include "engine/services/settings.h"
+#include "game/art/icons.h"
 #include "game/content/record_reader.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <set>
 
 namespace game {
 
 namespace {
 
 using nlohmann::json;
+constexpr Need Req = Need::Required;
+constexpr Need Opt = Need::Optional;
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
-// ------------------------------------------------------------------------------------------ records
+// Sprites are recipe names. The icon family draws only its own glyphs, so an icon name must be one;
+// other names (type and level families such as "gear.weapon.Rocket.2") are left to the art, and a name
+// nothing paints shows as a plain placeholder, logged once by the sprite library.
+void Sprite(RecordReader& r, const char* name, std::string& out, Need need) {
+    r.Text(name, out, need, true);
+    constexpr std::string_view kIcons = "icon/";
+    if (r.Ok() && out.rfind(kIcons, 0) == 0 &&
+        !art::FindIconGlyph(std::string_view(out).substr(kIcons.size()))) {
+        r.Fail(r.Path(name), "no icon glyph is named " + RecordReader::Quote(out.substr(kIcons.size())));
+    }
+}
+
+// ------------------------------------------------------------------------------------------ tuning
 
 void ReadGameData(RecordReader& r, GameData& d) {
-    r.Int("defaultCoins", d.defaultCoins, 0);
-    r.Int("coinsPerKill", d.coinsPerKill, 0);
-    r.Int("xpPerWave", d.xpPerWave, 0);
-    r.Int("xpMultiplier", d.xpMultiplier, 0);
-    r.Float("defaultStorePriceDiscount", d.defaultStorePriceDiscount, 0.0f, 100.0f);
-    r.Float("defaultGearSpeedPercentBoost", d.defaultGearSpeedPercentBoost, -100.0f);
-    r.Float("defaultTimeScale", d.defaultTimeScale, 0.0f, 100.0f);
-    r.Float("coinsMultiplierRate", d.coinsMultiplierRate, 0.0f);
-    r.Int("speedUpUnlockLevel", d.speedUpUnlockLevel, 0);
-    r.EnumArray("InitialShopCatalogue", d.InitialShopCatalogue, kWeaponTypeNames);
-    r.Int("firstRollPriceClamp", d.firstRollPriceClamp, 0);
+    r.Int("defaultCoins", d.defaultCoins, Req, 0, 1'000'000'000);
+    r.Int("coinsPerKill", d.coinsPerKill, Req, 0, 1'000'000);
+    r.Int("xpPerWave", d.xpPerWave, Opt, 0, 1'000'000);
+    r.Int("xpMultiplier", d.xpMultiplier, Opt, 0, 1'000'000);
+    r.Float("defaultStorePriceDiscount", d.defaultStorePriceDiscount, Opt, 0.0f, 100.0f);
+    r.Float("defaultGearSpeedPercentBoost", d.defaultGearSpeedPercentBoost, Opt, -100.0f, 1000.0f);
+    // A time scale of 0 would freeze every battle.
+    r.Float("defaultTimeScale", d.defaultTimeScale, Req, 0.1f, 10.0f);
+    r.Float("coinsMultiplierRate", d.coinsMultiplierRate, Opt, 0.0f, 100.0f);
+    r.Int("speedUpUnlockLevel", d.speedUpUnlockLevel, Opt, 0, 1'000'000);
+    r.EnumArray("InitialShopCatalogue", d.InitialShopCatalogue, kWeaponTypeNames, Req, 1);
+    r.Int("firstRollPriceClamp", d.firstRollPriceClamp, Opt, 0, 1'000'000);
     // The run-time values start from their defaults, as when the record is enabled.
     d.storePriceDiscount = d.defaultStorePriceDiscount;
     d.gearSpeedPercentBoost = d.defaultGearSpeedPercentBoost;
 }
 
-void ReadSpawnEntry(RecordReader& r, EnemySpawnEntry& e) {
-    r.Enum("enemyType", e.enemyType, kCharacterTypeNames);
-    r.Int("count", e.count, 0);
-    e.remaining = e.count;
+// ------------------------------------------------------------------------------------------ weapons
+
+void ReadWeapon(RecordReader& r, WeaponData& w) {
+    r.Enum("weaponType", w.weaponType, kWeaponTypeNames, Req);
+    r.Enum("weaponTier", w.weaponTier, kWeaponTierNames, Req);
+    r.TextArray("GearSprites", w.GearSprites, Req, 1);
+    r.TextArray("BulletSprites", w.BulletSprites, Req, 1);
+    r.Float("damageAmount", w.damageAmount, Req, 0.0f, 1e6f);
+    // A gear must gather some rotation before it fires, or it would fire on every step.
+    r.Float("ReloadCount", w.ReloadCount, Req, 0.1f, 1000.0f);
+    r.Float("cooldownTime", w.cooldownTime, Req, 0.0f, 600.0f);
+    r.Int("bulletSpeed", w.bulletSpeed, Req, 0, 1000);
+    r.Int("Price", w.Price, Req, 0, 1'000'000);
+    r.Float("ExtraStat", w.ExtraStat, Req, 0.0f, 1000.0f);
+    r.Float("Knockback", w.Knockback, Req, 0.0f, 100.0f);
+    Sprite(r, "upgradePartIcon", w.upgradePartIcon, Req);
+    r.Int("upgradePartsBase", w.upgradePartsBase, Opt, 1, 1'000'000);
+    r.Int("baseUpgradePrice", w.baseUpgradePrice, Opt, 1, 1'000'000'000);
+    r.Int("amount", w.amount, Opt, 1, 10);
+    r.Int("MaxSpawnPerTurn", w.MaxSpawnPerTurn, Opt, -1, 10);
+    r.Bool("interactable", w.interactable, Opt);
+    r.Bool("isTrajectoryBullet", w.isTrajectoryBullet, Req);
+    r.Enum("bulletEffectType", w.bulletEffectType, kBulletEffectTypeNames, Req);
+    r.Bool("rotateBullet", w.rotateBullet, Opt);
+    r.Enum("targetType", w.targetType, kTargetTypeNames, Req);
+    r.Float("UpgradeStep", w.UpgradeStep, Opt, 0.0f, 100.0f);
+    if (!r.Ok()) return;
+    // The effect parameter is what makes these effects do anything at all.
+    switch (w.bulletEffectType) {
+        case BulletEffectType::Burst:
+            r.Check(w.ExtraStat > 0.0f, "ExtraStat",
+                    w.weaponType == WeaponType::Moltovo ? "a fire weapon needs a fire radius above 0"
+                                                        : "a Burst weapon needs an explosion radius above 0");
+            break;
+        case BulletEffectType::Freeze:
+        case BulletEffectType::FreezeBurst:
+            r.Check(w.ExtraStat > 0.0f, "ExtraStat", "a freezing weapon needs freeze seconds above 0");
+            break;
+        case BulletEffectType::Poison:
+            r.Check(w.ExtraStat > 0.0f, "ExtraStat", "a Poison weapon needs poison seconds above 0");
+            break;
+        default:
+            break;
+    }
+    // The fire patch is made by the explosion step, which only a Burst projectile runs.
+    if (r.Ok() && w.weaponType == WeaponType::Moltovo) {
+        r.Check(w.bulletEffectType == BulletEffectType::Burst, "bulletEffectType",
+                "a fire weapon sets the ground alight only with the Burst effect");
+    }
 }
 
-void ReadWave(RecordReader& r, Wave& w) {
-    r.Array("WavesData", w.WavesData, [&](const json& v, const std::string& path, WaveDefination& sub) {
-        RecordReader s(v, path, r.Error());
-        s.Array("EnemyCounts", sub.EnemyCounts,
-                [&](const json& ev, const std::string& epath, EnemySpawnEntry& e) {
-                    RecordReader er(ev, epath, r.Error());
-                    ReadSpawnEntry(er, e);
-                    er.Finish();
-                });
-        s.Finish();
+// Entry i must describe type i: the game looks records up by type as an index.
+template <class E, std::size_t N, class T, class TypeOf>
+void CheckDense(RecordReader& r, const char* listName, const std::vector<T>& list,
+                const EnumNames<E, N>& names, const char* typeField, const char* kindName, TypeOf typeOf) {
+    if (!r.Ok()) return;
+    std::vector<int> firstEntry(N, -1);
+    for (std::size_t i = 0; i < list.size() && r.Ok(); ++i) {
+        const auto t = static_cast<std::size_t>(typeOf(list[i]));
+        if (firstEntry[t] >= 0) {
+            r.Fail(r.Path(fmt::format("{}[{}].{}", listName, i, typeField)),
+                   fmt::format("'{}' appears twice (also entry {})", names.Name(typeOf(list[i])),
+                               firstEntry[t]));
+            return;
+        }
+        firstEntry[t] = static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < list.size() && i < N; ++i) {
+        if (static_cast<std::size_t>(typeOf(list[i])) != i) {
+            r.Fail(r.Path(fmt::format("{}[{}].{}", listName, i, typeField)),
+                   fmt::format("is '{}', expected '{}': entry {} describes {} type {}",
+                               names.Name(typeOf(list[i])), names.Name(static_cast<E>(i)), i, kindName, i));
+            return;
+        }
+    }
+    if (list.size() < N) {
+        r.Fail(r.Path(listName),
+               fmt::format("has {} entries, expected one per {} type ({}); '{}' has none", list.size(),
+                           kindName, N, names.Name(static_cast<E>(list.size()))));
+    }
+}
+
+template <class E>
+void CheckNoRepeats(RecordReader& r, const char* listName, const std::vector<E>& list,
+                    std::string_view (*name)(E)) {
+    std::set<E> seen;
+    for (std::size_t i = 0; i < list.size() && r.Ok(); ++i) {
+        if (!seen.insert(list[i]).second) {
+            r.Fail(r.Path(fmt::format("{}[{}]", listName, i)),
+                   fmt::format("'{}' appears twice", name(list[i])));
+        }
+    }
+}
+
+void ReadWeapons(RecordReader& r, WeaponsDataAll& all) {
+    std::vector<WeaponData> list;
+    r.ObjectArray("weapons", list, Req, 1, ReadWeapon);
+    CheckDense(r, "weapons", list, kWeaponTypeNames, "weaponType", "weapon",
+               [](const WeaponData& w) { return w.weaponType; });
+    r.EnumArray("defaultUnlocked", all.defaultUnlocked, kWeaponTypeNames, Req, 1);
+    CheckNoRepeats<WeaponType>(r, "defaultUnlocked", all.defaultUnlocked,
+                               [](WeaponType t) { return kWeaponTypeNames.Name(t); });
+    all.weapons.assign(list.begin(), list.end());
+}
+
+// ------------------------------------------------------------------------------------------ perks
+
+void ReadPerk(RecordReader& r, PerkData& p) {
+    r.Enum("perkType", p.perkType, kPerkTypeNames, Req);
+    Sprite(r, "GearSprite", p.GearSprite, Req);
+    Sprite(r, "icon", p.icon, Req);
+    r.Int("Price", p.Price, Req, 0, 1'000'000);
+    r.Int("rarity", p.rarity, Req, 0, 2);
+    r.Float("ReloadAmount", p.ReloadAmount, Req, 0.1f, 1000.0f);
+    r.Float("CoolDownTime", p.CoolDownTime, Req, 0.0f, 600.0f);
+    r.Int("Amount", p.Amount, Req, 1, 1'000'000);
+    r.Int("MaxSpawnPerTurn", p.MaxSpawnPerTurn, Opt, -1, 10);
+    r.Bool("interactable", p.interactable, Opt);
+    r.Float("duration", p.duration, Opt, 0.0f, 600.0f);
+    r.Bool("scaledBoost", p.scaledBoost, Opt);
+    Sprite(r, "upgradePartIcon", p.upgradePartIcon, Req);
+    r.Int("upgradePartsBase", p.upgradePartsBase, Opt, 1, 1'000'000);
+    r.Int("baseUpgradePrice", p.baseUpgradePrice, Opt, 1, 1'000'000'000);
+    r.Float("UpgradeStep", p.UpgradeStep, Opt, 0.0f, 100.0f);
+    if (r.Ok() && p.perkType == PerkType::Speedup) {
+        r.Check(p.duration > 0.0f, "duration", "the speed-up perk needs a duration above 0");
+    }
+}
+
+void ReadPerks(RecordReader& r, PerksDataAll& all) {
+    r.ObjectArray("perks", all.perks, Req, 1, ReadPerk);
+    CheckDense(r, "perks", all.perks, kPerkTypeNames, "perkType", "perk",
+               [](const PerkData& p) { return p.perkType; });
+    r.EnumArray("defaultUnlocked", all.defaultUnlocked, kPerkTypeNames, Req);
+    CheckNoRepeats<PerkType>(r, "defaultUnlocked", all.defaultUnlocked,
+                             [](PerkType t) { return kPerkTypeNames.Name(t); });
+}
+
+// ------------------------------------------------------------------------------------------ fighters
+
+void ReadStats(RecordReader& r, BuffsAndParams& b) {
+    r.Float("WalkSpeed", b.WalkSpeed, Req, 0.0f, 100.0f);
+    r.Float("Health", b.Health, Req, 1.0f, 1e9f);
+    r.Float("TotalHealth", b.TotalHealth, Req, 1.0f, 1e9f);
+    r.Float("AttacksDamage", b.AttacksDamage, Req, 0.0f, 1e9f);
+    r.Float("TimeBetweenAttacks", b.TimeBetweenAttacks, Req, 0.05f, 600.0f);
+    r.Float("DetectionRadius", b.DetectionRadius, Req, 0.0f, 100.0f);
+    r.Int("TurnsDefault", b.TurnsDefault, Opt, 0, 1'000'000);
+    r.Int("ProjectileCount", b.ProjectileCount, Opt, 0, 1'000'000);
+    r.Float("CriticalDamage", b.CriticalDamage, Opt, 0.0f, 1e9f);
+    r.Float("Armour", b.Armour, Opt, 0.0f, 1e9f);
+    r.Float("BulletImpactRadius", b.BulletImpactRadius, Opt, 0.0f, 100.0f);
+    r.Float("HealthStealPercent", b.HealthStealPercent, Opt, 0.0f, 100.0f);
+    r.Float("DoubleAttackChances", b.DoubleAttackChances, Opt, 0.0f, 100.0f);
+    r.Float("CriticalAttackChance", b.CriticalAttackChance, Opt, 0.0f, 100.0f);
+    r.Float("SightRadius", b.SightRadius, Req, 0.1f, 100.0f);
+    r.Float("DamageReductionPercent", b.DamageReductionPercent, Opt, 0.0f, 100.0f);
+    r.Float("EnemyMissChancePercent", b.EnemyMissChancePercent, Opt, 0.0f, 100.0f);
+    r.ObjectArray("upgradeData", b.upgradeData, Opt, 0, [](RecordReader& u, UpgradeData& d) {
+        u.Float("WalkSpeedBuff", d.WalkSpeedBuff, Opt, 0.0f, 100.0f);
+        u.Float("TotalHealthBuff", d.TotalHealthBuff, Opt, 0.0f, 100.0f);
+        u.Float("DamageBuff", d.DamageBuff, Opt, 0.0f, 100.0f);
+        u.Float("FirerateBuff", d.FirerateBuff, Opt, 0.0f, 100.0f);
+        u.Float("ChancesBuff", d.ChancesBuff, Opt, 0.0f, 100.0f);
     });
-    r.Check(!w.WavesData.empty(), "WavesData", "a wave needs at least one sub-wave");
-    r.Int("AttackBuff", w.AttackBuff, 0);
-    r.Int("HealthBuff", w.HealthBuff, 0);
-    r.Int("WalkSpeedBuff", w.WalkSpeedBuff, 0);
-    r.Int("CoinBuff", w.CoinBuff, 0);
-    r.Enum("GearTypeSelection", w.GearTypeSelection, kGearSelectionTypeNames);
-    r.Bool("AffordableCheck", w.AffordableCheck);
-    r.Bool("SpawnHut", w.SpawnHut);
-    r.Float("SpawnRate", w.SpawnRate, 0.0f, 600.0f);
+    if (r.Ok()) r.Check(b.Health <= b.TotalHealth, "Health", "is above TotalHealth");
+}
+
+void ReadSkin(RecordReader& r, SkinData& s) {
+    r.Text("head", s.head, Req, true);
+    r.Text("hand", s.hand, Req, true);
+    r.Text("body", s.body, Req, true);
+    r.Text("behindHand", s.behindHand, Req, true);
+    r.Text("headArmor", s.headArmor, Opt);
+    r.Text("bodyArmor", s.bodyArmor, Opt);
+    r.Text("weaponBehind", s.weaponBehind, Opt);
+    r.Text("weaponFront", s.weaponFront, Opt);
+    r.Float("scale", s.scale, Opt, 0.1f, 10.0f);
+}
+
+void ReadItem(RecordReader& r, ItemData& item) {
+    r.Enum("characterType", item.characterType, kCharacterTypeNames, Req);
+    r.Enum("combatType", item.combatType, kCombatTypeNames, Req);
+    r.Enum("ShootableType", item.ShootableType, kWeaponTypeNames, Req);
+    r.Enum("CharacterTeam", item.CharacterTeam, kCharacterTeamNames, Req);
+    int mask = 0;
+    r.Int("OpponentLayerMask", mask, Req, 0, kIntMax);
+    item.OpponentLayerMask = static_cast<std::uint32_t>(mask);
+    if (r.Ok()) r.Check(mask != 0, "OpponentLayerMask", "a fighter must have opponents on some layer");
+    UpgradableStatsParam stats;
+    if (r.Object("upgradableStatsParam", Opt,
+                 [&](RecordReader& u) { u.Int("upgradeIndex", stats.upgradeIndex, Req, 0, 1'000'000); })) {
+        item.upgradableStatsParam = stats;
+    }
+    r.Object("buffsAndParams", Req, [&](RecordReader& b) { ReadStats(b, item.buffsAndParams); });
+    r.ObjectArray("SkinDatas", item.SkinDatas, Opt, 0, ReadSkin);
+}
+
+void ReadFighters(RecordReader& r, FighterCatalogue& f) {
+    r.Object("player", Req, [&](RecordReader& p) {
+        ReadItem(p, f.player);
+        if (p.Ok()) {
+            p.Check(f.player.CharacterTeam == CharacterTeam::PlayerTeam, "CharacterTeam",
+                    "the player's fighter is on PlayerTeam");
+        }
+        if (p.Ok()) p.Check(!f.player.SkinDatas.empty(), "SkinDatas", "the player's fighter needs a look");
+    });
+    r.ObjectArray("enemyItems", f.enemyItems, Req, 1, ReadItem);
+    CheckDense(r, "enemyItems", f.enemyItems, kCharacterTypeNames, "characterType", "fighter",
+               [](const ItemData& i) { return i.characterType; });
+    for (std::size_t i = 0; i < f.enemyItems.size() && r.Ok(); ++i) {
+        if (f.enemyItems[i].CharacterTeam != CharacterTeam::EnemyTeam) {
+            r.Fail(r.Path(fmt::format("enemyItems[{}].CharacterTeam", i)), "an enemy is on EnemyTeam");
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------ levels
+
+void ReadWave(RecordReader& r, Wave& w) {
+    r.ObjectArray("WavesData", w.WavesData, Req, 1, [](RecordReader& s, WaveDefination& sub) {
+        s.ObjectArray("EnemyCounts", sub.EnemyCounts, Req, 1, [](RecordReader& e, EnemySpawnEntry& entry) {
+            e.Enum("enemyType", entry.enemyType, kCharacterTypeNames, Req);
+            e.Int("count", entry.count, Req, 0, 10'000);
+            entry.remaining = entry.count;
+        });
+    });
+    r.Int("AttackBuff", w.AttackBuff, Opt, 0, 1'000'000);
+    r.Int("HealthBuff", w.HealthBuff, Opt, 0, 1'000'000);
+    r.Int("WalkSpeedBuff", w.WalkSpeedBuff, Opt, 0, 1'000'000);
+    r.Int("CoinBuff", w.CoinBuff, Opt, 0, 1'000'000);
+    r.Enum("GearTypeSelection", w.GearTypeSelection, kGearSelectionTypeNames, Req);
+    r.Bool("AffordableCheck", w.AffordableCheck, Opt);
+    r.Bool("SpawnHut", w.SpawnHut, Opt);
+    r.Float("SpawnRate", w.SpawnRate, Req, 0.0f, 600.0f);
 }
 
 void ReadMapArray(RecordReader& r, MapArray& m) {
-    r.Text("mapName", m.mapName);
-    r.Int("mapIndex", m.mapIndex, 0);
-    r.Text("icon", m.icon);
-    r.Object("mapData", [&](RecordReader& d) {
-        d.Text("Bg", m.mapData.Bg);
-        d.Text("sky", m.mapData.sky);
-        d.Text("bottomBackground", m.mapData.bottomBackground);
-        d.Text("path", m.mapData.path);
-        d.Int("CoinBuff", m.mapData.CoinBuff, 0);
+    r.Text("mapName", m.mapName, Req, true);
+    r.Int("mapIndex", m.mapIndex, Req, 0, kIntMax);
+    r.Text("icon", m.icon, Opt);
+    r.Object("mapData", Req, [&](RecordReader& d) {
+        d.Text("Bg", m.mapData.Bg, Opt);
+        d.Text("sky", m.mapData.sky, Opt);
+        d.Text("bottomBackground", m.mapData.bottomBackground, Opt);
+        d.Text("path", m.mapData.path, Opt);
+        d.Int("CoinBuff", m.mapData.CoinBuff, Req, 0, 1'000'000);
     });
-    r.Text("HutSprite", m.HutSprite);
-    r.IntArray("killsForPowerUps", m.killsForPowerUps, 0);
+    r.Text("HutSprite", m.HutSprite, Opt);
+    r.IntArray("killsForPowerUps", m.killsForPowerUps, Opt, 0);
 }
 
 void ReadMap(RecordReader& r, Map& map) {
-    r.Array("mapArray", map.mapArray, [&](const json& v, const std::string& path, MapArray& m) {
-        RecordReader mr(v, path, r.Error());
-        ReadMapArray(mr, m);
-        mr.Finish();
-    });
-    r.Check(!map.mapArray.empty(), "mapArray", "the catalogue needs at least one map");
+    r.ObjectArray("mapArray", map.mapArray, Req, 1, ReadMapArray);
     for (std::size_t i = 0; i < map.mapArray.size() && r.Ok(); ++i) {
         if (map.mapArray[i].mapIndex != static_cast<int>(i)) {
             r.Fail(r.Path(fmt::format("mapArray[{}].mapIndex", i)),
                    fmt::format("is {}, expected its position {}", map.mapArray[i].mapIndex, i));
         }
     }
-    r.Array("waveDatas", map.waveDatas, [&](const json& v, const std::string& path, WaveData& wd) {
-        RecordReader wr(v, path, r.Error());
-        wr.Array("waves", wd.waves, [&](const json& wv, const std::string& wpath, Wave& w) {
-            RecordReader one(wv, wpath, r.Error());
-            ReadWave(one, w);
-            one.Finish();
-        });
-        wr.Check(!wd.waves.empty(), "waves", "a level needs at least one wave");
-        wr.Finish();
+    r.ObjectArray("waveDatas", map.waveDatas, Req, 1, [](RecordReader& wr, WaveData& wd) {
+        wr.ObjectArray("waves", wd.waves, Req, 0, ReadWave);
+        if (wr.Ok()) wr.Check(!wd.waves.empty(), "waves", "a level needs at least one wave");
     });
-    r.Check(!map.waveDatas.empty(), "waveDatas", "the catalogue needs at least one level");
-    r.Object("mapBuffData", [&](RecordReader& b) {
-        b.Array("buffs", map.mapBuffData.buffs, [&](const json& v, const std::string& path, Buff& buff) {
-            RecordReader br(v, path, r.Error());
-            br.Float("Health", buff.Health, 0.0f);
-            br.Float("Attack", buff.Attack, 0.0f);
-            br.Finish();
+    r.Object("mapBuffData", Opt, [&](RecordReader& b) {
+        b.ObjectArray("buffs", map.mapBuffData.buffs, Req, 0, [](RecordReader& br, Buff& buff) {
+            br.Float("Health", buff.Health, Req, 0.0f, 1e6f);
+            br.Float("Attack", buff.Attack, Req, 0.0f, 1e6f);
         });
     });
-    r.Float("GlobalCoinBuff", map.GlobalCoinBuff, 0.0f);
-    r.Int("ExcludeLevelsUpTo", map.ExcludeLevelsUpTo, -1);
-}
-
-void ReadWeapon(RecordReader& r, WeaponData& w) {
-    r.Enum("weaponType", w.weaponType, kWeaponTypeNames);
-    r.Enum("weaponTier", w.weaponTier, kWeaponTierNames);
-    r.TextArray("GearSprites", w.GearSprites);
-    r.TextArray("BulletSprites", w.BulletSprites);
-    r.Float("damageAmount", w.damageAmount, 0.0f);
-    r.Float("ReloadCount", w.ReloadCount, 0.0f);
-    r.Float("cooldownTime", w.cooldownTime, 0.0f);
-    r.Int("bulletSpeed", w.bulletSpeed, 0);
-    r.Int("Price", w.Price, 0);
-    r.Float("ExtraStat", w.ExtraStat, 0.0f);
-    r.Float("Knockback", w.Knockback, 0.0f);
-    r.Text("upgradePartIcon", w.upgradePartIcon);
-    r.Int("upgradePartsBase", w.upgradePartsBase);
-    r.Int("baseUpgradePrice", w.baseUpgradePrice);
-    r.Int("amount", w.amount);
-    r.Int("MaxSpawnPerTurn", w.MaxSpawnPerTurn);
-    r.Bool("interactable", w.interactable);
-    r.Bool("isTrajectoryBullet", w.isTrajectoryBullet);
-    r.Enum("bulletEffectType", w.bulletEffectType, kBulletEffectTypeNames);
-    r.Bool("rotateBullet", w.rotateBullet);
-    r.Enum("targetType", w.targetType, kTargetTypeNames);
-    r.Float("UpgradeStep", w.UpgradeStep);
-}
-
-void ReadWeapons(RecordReader& r, WeaponsDataAll& all) {
-    std::vector<WeaponData> list;
-    r.Array("weapons", list, [&](const json& v, const std::string& path, WeaponData& w) {
-        RecordReader wr(v, path, r.Error());
-        wr.Check(v.is_object() && v.contains("weaponType"), "weaponType", "every weapon names its type");
-        ReadWeapon(wr, w);
-        wr.Finish();
-    });
-    // Each record goes to the slot of its type, so that lookups by type are direct.
-    all.weapons.assign(kWeaponTypeNames.Count(), std::nullopt);
-    for (std::size_t i = 0; i < list.size() && r.Ok(); ++i) {
-        auto& slot = all.weapons[static_cast<std::size_t>(list[i].weaponType)];
-        if (slot) {
-            r.Fail(r.Path(fmt::format("weapons[{}].weaponType", i)),
-                   fmt::format("'{}' appears twice", kWeaponTypeNames.Name(list[i].weaponType)));
-        }
-        slot = list[i];
+    // Every map's strength comes from its own row; a table that covers only some maps is a slip.
+    if (r.Ok() && !map.mapBuffData.buffs.empty() && map.mapBuffData.buffs.size() != map.mapArray.size()) {
+        r.Fail(r.Path("mapBuffData.buffs"),
+               fmt::format("has {} entries for {} maps", map.mapBuffData.buffs.size(), map.mapArray.size()));
     }
-    r.EnumArray("defaultUnlocked", all.defaultUnlocked, kWeaponTypeNames);
-    for (std::size_t i = 0; i < all.defaultUnlocked.size() && r.Ok(); ++i) {
-        if (!all.GetWeaponData(all.defaultUnlocked[i])) {
-            r.Fail(r.Path(fmt::format("defaultUnlocked[{}]", i)), "names a weapon without a record");
-        }
-    }
-}
-
-void ReadPerks(RecordReader& r, PerksDataAll& all) {
-    r.Array("perks", all.perks, [&](const json& v, const std::string& path, PerkData& p) {
-        RecordReader pr(v, path, r.Error());
-        pr.Check(v.is_object() && v.contains("perkType"), "perkType", "every perk names its type");
-        pr.Enum("perkType", p.perkType, kPerkTypeNames);
-        pr.Text("GearSprite", p.GearSprite);
-        pr.Text("icon", p.icon);
-        pr.Int("Price", p.Price, 0);
-        pr.Int("rarity", p.rarity);
-        pr.Float("ReloadAmount", p.ReloadAmount, 0.0f);
-        pr.Float("CoolDownTime", p.CoolDownTime, 0.0f);
-        pr.Int("Amount", p.Amount);
-        pr.Int("MaxSpawnPerTurn", p.MaxSpawnPerTurn);
-        pr.Bool("interactable", p.interactable);
-        pr.Float("duration", p.duration, 0.0f);
-        pr.Bool("scaledBoost", p.scaledBoost);
-        pr.Text("upgradePartIcon", p.upgradePartIcon);
-        pr.Int("upgradePartsBase", p.upgradePartsBase);
-        pr.Int("baseUpgradePrice", p.baseUpgradePrice);
-        pr.Float("UpgradeStep", p.UpgradeStep);
-        pr.Finish();
-    });
-    r.EnumArray("defaultUnlocked", all.defaultUnlocked, kPerkTypeNames);
+    r.Float("GlobalCoinBuff", map.GlobalCoinBuff, Opt, 0.0f, 1000.0f);
+    r.Int("ExcludeLevelsUpTo", map.ExcludeLevelsUpTo, Opt, -1, kIntMax);
 }
 
 // ------------------------------------------------------------------------------------------ files
 
-enum class FileState { Read, Missing, Fault };
-
-// Reads `file` into `doc`; a fault leaves its line in `fault`.
-FileState ParseFile(const std::filesystem::path& file, json& doc, std::string& fault) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        fault = ContentFaultLine(file, {}, "missing file");
-        return FileState::Missing;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        fault = ContentFaultLine(file, {}, "cannot be read");
-        return FileState::Fault;
-    }
-    try {
-        doc = json::parse(text.str());
-    } catch (const json::exception& e) {
-        // The library's message carries the line and column; the exception stays inside the loader.
-        fault = ContentFaultLine(file, {}, std::string("malformed JSON: ") + e.what());
-        return FileState::Fault;
-    }
-    return FileState::Read;
-}
-
 template <class T, class F>
-bool ReadFile(const std::filesystem::path& file, T& out, F read, std::string& fault, bool optional = false,
-              bool* present = nullptr) {
-    json doc;
-    const FileState state = ParseFile(file, doc, fault);
-    if (present) *present = state != FileState::Missing;
-    if (state == FileState::Missing && optional) {
-        fault.clear();
-        return true;
-    }
-    if (state != FileState::Read) return false;
+bool ReadDocument(const json& doc, T& out, F read, std::string& field, std::string& why,
+                  std::vector<std::string>* requiredSeen) {
     ContentError error;
+    error.requiredSeen = requiredSeen;
     RecordReader reader(doc, "", error);
     if (reader.Ok()) read(reader, out);
     reader.Finish();
-    if (error) {
-        fault = ContentFaultLine(file, error.field, error.why);
-        return false;
-    }
-    return true;
+    if (!error) return true;
+    field = error.field;
+    why = error.why;
+    return false;
 }
 
 }  // namespace
@@ -252,15 +360,141 @@ std::string ContentFaultLine(const std::filesystem::path& file, std::string_view
     return line;
 }
 
+bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& out, std::string& field,
+                     std::string& why, std::vector<std::string>* requiredSeen) {
+    field.clear();
+    why.clear();
+    if (kind == ContentKind::Settings) {
+        engine::Settings settings;
+        return engine::Settings::Parse(text, settings, field, why);
+    }
+    json doc;
+    if (!engine::ParseConfigJson(text, doc, why)) return false;
+    switch (kind) {
+        case ContentKind::GameData:
+            return ReadDocument(doc, out.gameData, ReadGameData, field, why, requiredSeen);
+        case ContentKind::Weapons:
+            return ReadDocument(doc, out.weaponsDataAll, ReadWeapons, field, why, requiredSeen);
+        case ContentKind::Perks:
+            return ReadDocument(doc, out.perksDataAll, ReadPerks, field, why, requiredSeen);
+        case ContentKind::Fighters:
+            return ReadDocument(doc, out.fighters, ReadFighters, field, why, requiredSeen);
+        case ContentKind::Map: {
+            Map map;
+            if (!ReadDocument(doc, map, ReadMap, field, why, requiredSeen)) return false;
+            out.map = std::move(map);
+            return true;
+        }
+        case ContentKind::Settings:
+            break;
+    }
+    return true;
+}
+
+bool CheckContentReferences(const ContentRecords& records, std::string& file, std::string& field,
+                            std::string& why) {
+    auto fail = [&](std::string_view f, std::string fieldPath, std::string reason) {
+        file = f;
+        field = std::move(fieldPath);
+        why = std::move(reason);
+        return false;
+    };
+    const WeaponsDataAll& weapons = records.weaponsDataAll;
+    for (std::size_t i = 0; i < weapons.defaultUnlocked.size(); ++i) {
+        if (!weapons.GetWeaponData(weapons.defaultUnlocked[i])) {
+            return fail("weapons.json", fmt::format("defaultUnlocked[{}]", i),
+                        "names a weapon without a record");
+        }
+    }
+    // The new player's deck takes its weapons from the default ones of the Normal tier; without one a
+    // first battle could never start a wave.
+    const bool deckWeapon =
+        std::any_of(weapons.defaultUnlocked.begin(), weapons.defaultUnlocked.end(), [&](WeaponType t) {
+            const WeaponData* w = weapons.GetWeaponData(t);
+            return w && w->weaponTier == WeaponTier::Normal;
+        });
+    if (!deckWeapon) {
+        return fail("weapons.json", "defaultUnlocked",
+                    "no Normal-tier weapon among them for a new player's deck");
+    }
+    const PerksDataAll& perks = records.perksDataAll;
+    for (std::size_t i = 0; i < perks.defaultUnlocked.size(); ++i) {
+        const PerkType t = perks.defaultUnlocked[i];
+        const bool found = std::any_of(perks.perks.begin(), perks.perks.end(),
+                                       [&](const PerkData& p) { return p.perkType == t; });
+        if (!found)
+            return fail("perks.json", fmt::format("defaultUnlocked[{}]", i), "names a perk without a record");
+    }
+    const GameData& data = records.gameData;
+    int dearest = data.firstRollPriceClamp;  // the perks and numbers of the first offer cost at most this
+    for (std::size_t i = 0; i < data.InitialShopCatalogue.size(); ++i) {
+        const WeaponData* w = weapons.GetWeaponData(data.InitialShopCatalogue[i]);
+        if (!w) {
+            return fail("gamedata.json", fmt::format("InitialShopCatalogue[{}]", i),
+                        "names a weapon without a record");
+        }
+        dearest = std::max(dearest, w->Price);
+    }
+    if (data.defaultCoins < dearest) {
+        return fail(
+            "gamedata.json", "defaultCoins",
+            fmt::format("{} does not pay for every gear of the first shop offer (the dearest costs {})",
+                        data.defaultCoins, dearest));
+    }
+    if (records.map) {
+        const Map& map = *records.map;
+        for (std::size_t l = 0; l < map.waveDatas.size(); ++l) {
+            const auto& waves = map.waveDatas[l].waves;
+            for (std::size_t w = 0; w < waves.size(); ++w) {
+                if (waves[w].SpawnHut && !records.fighters.Get(CharacterType::SpawnerHut)) {
+                    return fail("levels/map.json", fmt::format("waveDatas[{}].waves[{}].SpawnHut", l, w),
+                                "fighters.json has no SpawnerHut record");
+                }
+                const auto& subs = waves[w].WavesData;
+                for (std::size_t s = 0; s < subs.size(); ++s) {
+                    for (std::size_t e = 0; e < subs[s].EnemyCounts.size(); ++e) {
+                        const CharacterType t = subs[s].EnemyCounts[e].enemyType;
+                        if (records.fighters.Get(t)) continue;
+                        return fail(
+                            "levels/map.json",
+                            fmt::format("waveDatas[{}].waves[{}].WavesData[{}].EnemyCounts[{}].enemyType", l,
+                                        w, s, e),
+                            fmt::format("fighters.json has no '{}' record", kCharacterTypeNames.Name(t)));
+                    }
+                }
+            }
+        }
+        if (map.ExcludeLevelsUpTo >= static_cast<int>(map.waveDatas.size())) {
+            return fail("levels/map.json", "ExcludeLevelsUpTo",
+                        fmt::format("is {}, past the last level {}", map.ExcludeLevelsUpTo,
+                                    map.waveDatas.size() - 1));
+        }
+    }
+    return true;
+}
+
 bool ReadContentFiles(const std::filesystem::path& dir, ContentRecords& out, std::string& fault) {
     ContentRecords records;
-    if (!ReadFile(dir / "gamedata.json", records.gameData, ReadGameData, fault)) return false;
-    if (!ReadFile(dir / "weapons.json", records.weaponsDataAll, ReadWeapons, fault)) return false;
-    if (!ReadFile(dir / "perks.json", records.perksDataAll, ReadPerks, fault)) return false;
-    Map map;
-    bool mapPresent = false;
-    if (!ReadFile(dir / "levels" / "map.json", map, ReadMap, fault, true, &mapPresent)) return false;
-    if (mapPresent) records.map = std::move(map);
+    for (const ContentFile& f : kContentFiles) {
+        const std::filesystem::path path = dir / f.path;
+        const engine::ConfigFileText file = engine::ReadConfigFile(path);
+        // The shipped deployment settings may be left out: without them the features they unlock stay off.
+        if (file.state == engine::ConfigFileText::State::Missing && f.kind == ContentKind::Settings) continue;
+        if (file.state != engine::ConfigFileText::State::Read) {
+            fault = ContentFaultLine(path, {}, file.why);
+            return false;
+        }
+        std::string field, why;
+        if (!ReadContentText(f.kind, file.text, records, field, why)) {
+            fault = ContentFaultLine(path, field, why);
+            return false;
+        }
+    }
+    std::string file, field, why;
+    if (!CheckContentReferences(records, file, field, why)) {
+        fault = ContentFaultLine(dir / file, field, why);
+        return false;
+    }
     out = std::move(records);
     return true;
 }
@@ -271,6 +505,14 @@ bool GameContent::Load(const std::filesystem::path& dir) {
     if (!ReadContentFiles(dir, records, fault)) {
         engine::Log::Error("{}", fault);
         return false;
+    }
+    // The player's own settings override the shipped ones, so they are held to the same rules.
+    if (const std::string& dataDir = runtime_.Config().dataDir; !dataDir.empty()) {
+        engine::Settings settings;
+        if (!engine::Settings::LoadFile(dataDir, settings, fault)) {
+            engine::Log::Error("{}", fault);
+            return false;
+        }
     }
     dir_ = dir;
     records_ = std::move(records);

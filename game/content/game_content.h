@@ -1,12 +1,14 @@
-// GameContent: the authored records the game reads (tuning, level catalogue, weapons, perks), loaded
-// and validated once at start and shared read-only by every screen.
+// GameContent: the authored records the game reads (tuning, level catalogue, weapons, perks, fighters),
+// loaded and validated once at start and shared read-only by every screen.
 #pragma once
 
 #include "engine/core/runtime.h"
 #include "game/battle/catalogue.h"
+#include "game/battle/catalogue_fighters.h"
 #include "game/battle/map.h"
 #include "game/core/game_data.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,19 +19,36 @@ namespace game {
 
 struct ContentRecords {
     GameData gameData;
-    std::optional<Map> map;  // absent when levels/map.json is missing: start-up reports it and goes on
+    std::optional<Map> map;  // always present after a load; tests may leave it out
     WeaponsDataAll weaponsDataAll;
     PerksDataAll perksDataAll;
+    FighterCatalogue fighters;
 };
+
+// The kinds of authored file, each read by its own part of the one record reader.
+enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings };
+struct ContentFile {
+    ContentKind kind;
+    std::string_view path;  // inside the content folder
+};
+inline constexpr std::array<ContentFile, 6> kContentFiles{{
+    {ContentKind::GameData, "gamedata.json"},
+    {ContentKind::Weapons, "weapons.json"},
+    {ContentKind::Perks, "perks.json"},
+    {ContentKind::Fighters, "fighters.json"},
+    {ContentKind::Map, "levels/map.json"},
+    {ContentKind::Settings, "settings.json"},
+}};
 
 class GameContent : public engine::Module {
 public:
     static constexpr std::string_view kMapAssetPath = "LevelData/Map";
 
-    explicit GameContent(engine::Runtime&) {}
+    explicit GameContent(engine::Runtime& runtime) : runtime_(runtime) {}
 
-    // Reads and validates every file under `dir`. On the first fault it logs one error line naming the
-    // file, the field and why, keeps what was loaded before, and returns false.
+    // Reads and validates every file under `dir`, and the player's settings.json in the data folder. On
+    // the first fault it logs one error line naming the file, the field and why, keeps what was loaded
+    // before, and returns false.
     bool Load(const std::filesystem::path& dir);
     // For tests that author records in code.
     void Set(ContentRecords records);
@@ -38,17 +57,26 @@ public:
     GameData& Data() { return records_.gameData; }
     const WeaponsDataAll& Weapons() const { return records_.weaponsDataAll; }
     const PerksDataAll& Perks() const { return records_.perksDataAll; }
+    const FighterCatalogue& Fighters() const { return records_.fighters; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 
 private:
+    engine::Runtime& runtime_;
     std::filesystem::path dir_;
     ContentRecords records_;
 };
 
-// The one line of a failed load: "<file>: field '<field>': <why>" or "<file>: <why>".
+// The one line of a failed load: "Content: <file>: field '<field>': <why>" or "Content: <file>: <why>".
 std::string ContentFaultLine(const std::filesystem::path& file, std::string_view field, std::string_view why);
 
+// One content file's text read into `out` by its kind (the settings kind is only checked). Checks the
+// file's own fields and references inside it; `field` and `why` name the first fault. Never throws.
+bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& out, std::string& field,
+                     std::string& why, std::vector<std::string>* requiredSeen = nullptr);
+// The references between files (shop and default items, deck, enemies of the waves, first offer).
+bool CheckContentReferences(const ContentRecords& records, std::string& file, std::string& field,
+                            std::string& why);
 // Reads every content file under `dir`; false with `fault` set to the one line to log. Never throws.
 bool ReadContentFiles(const std::filesystem::path& dir, ContentRecords& out, std::string& fault);
 

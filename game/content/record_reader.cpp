@@ -12,12 +12,21 @@ RecordReader::RecordReader(const nlohmann::json& node, std::string path, Content
         Fail(path_.empty() ? "(top level)" : path_, "expected an object, found " + Describe(node_));
 }
 
+std::string RecordReader::Quote(std::string_view text) {
+    // Long texts are cut and bytes that are no UTF-8 replaced, so that a damaged file cannot flood or
+    // break the one line that reports it.
+    constexpr std::size_t kMax = 40;
+    const bool cut = text.size() > kMax;
+    const nlohmann::json shown = std::string(text.substr(0, kMax));
+    return shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + (cut ? "..." : "");
+}
+
 std::string RecordReader::Describe(const nlohmann::json& v) {
     if (v.is_null()) return "null";
     if (v.is_boolean()) return "a boolean";
     if (v.is_number_integer() || v.is_number_unsigned()) return "the integer " + v.dump();
     if (v.is_number_float()) return "the number " + v.dump();
-    if (v.is_string()) return "the text " + v.dump();
+    if (v.is_string()) return "the text " + Quote(v.get_ref<const std::string&>());
     if (v.is_array()) return "an array";
     return "an object";
 }
@@ -37,15 +46,20 @@ void RecordReader::Check(bool condition, const char* name, std::string why) {
     if (!condition) Fail(Path(name), std::move(why));
 }
 
-const nlohmann::json* RecordReader::Field(const char* name) {
-    if (!Ok()) return nullptr;
+const nlohmann::json* RecordReader::Field(const char* name, Need need) {
+    if (!Ok() || !node_.is_object()) return nullptr;
     seen_.insert(name);
+    if (need == Need::Required && error_.requiredSeen) error_.requiredSeen->push_back(Path(name));
     auto it = node_.find(name);
-    return it == node_.end() ? nullptr : &*it;
+    if (it == node_.end()) {
+        if (need == Need::Required) Fail(Path(name), "missing (required)");
+        return nullptr;
+    }
+    return &*it;
 }
 
-void RecordReader::Int(const char* name, int& out, int min, int max) {
-    const nlohmann::json* v = Field(name);
+void RecordReader::Int(const char* name, int& out, Need need, int min, int max) {
+    const nlohmann::json* v = Field(name, need);
     if (!v) return;
     if (!v->is_number_integer() && !v->is_number_unsigned()) {
         Fail(Path(name), fmt::format("expected an integer, found {}", Describe(*v)));
@@ -65,8 +79,8 @@ void RecordReader::Int(const char* name, int& out, int min, int max) {
     out = static_cast<int>(value);
 }
 
-void RecordReader::Float(const char* name, float& out, float min, float max) {
-    const nlohmann::json* v = Field(name);
+void RecordReader::Float(const char* name, float& out, Need need, float min, float max) {
+    const nlohmann::json* v = Field(name, need);
     if (!v) return;
     if (!v->is_number()) {
         Fail(Path(name), "expected a number, found " + Describe(*v));
@@ -77,19 +91,20 @@ void RecordReader::Float(const char* name, float& out, float min, float max) {
         Fail(Path(name), fmt::format("{} does not fit a 32-bit float", v->dump()));
         return;
     }
-    if (value < static_cast<double>(min)) {
+    // Compared in single precision, the record's own: 0.1 in the text is the float 0.1f.
+    if (static_cast<float>(value) < min) {
         Fail(Path(name), fmt::format("{} is below {}", v->dump(), min));
         return;
     }
-    if (value > static_cast<double>(max)) {
+    if (static_cast<float>(value) > max) {
         Fail(Path(name), fmt::format("{} is above {}", v->dump(), max));
         return;
     }
     out = static_cast<float>(value);
 }
 
-void RecordReader::Bool(const char* name, bool& out) {
-    const nlohmann::json* v = Field(name);
+void RecordReader::Bool(const char* name, bool& out, Need need) {
+    const nlohmann::json* v = Field(name, need);
     if (!v) return;
     if (!v->is_boolean()) {
         Fail(Path(name), "expected true or false, found " + Describe(*v));
@@ -98,18 +113,22 @@ void RecordReader::Bool(const char* name, bool& out) {
     out = v->get<bool>();
 }
 
-void RecordReader::Text(const char* name, std::string& out) {
-    const nlohmann::json* v = Field(name);
+void RecordReader::Text(const char* name, std::string& out, Need need, bool nonEmpty) {
+    const nlohmann::json* v = Field(name, need);
     if (!v) return;
     if (!v->is_string()) {
         Fail(Path(name), "expected a text, found " + Describe(*v));
         return;
     }
+    if (nonEmpty && v->get_ref<const std::string&>().empty()) {
+        Fail(Path(name), "is empty");
+        return;
+    }
     out = v->get<std::string>();
 }
 
-void RecordReader::IntArray(const char* name, std::vector<int>& out, int min) {
-    Array(name, out, [&](const nlohmann::json& v, const std::string& path, int& element) {
+void RecordReader::IntArray(const char* name, std::vector<int>& out, Need need, int min) {
+    Array(name, out, need, 0, [&](const nlohmann::json& v, const std::string& path, int& element) {
         if (!v.is_number_integer() && !v.is_number_unsigned()) {
             Fail(path, "expected an integer, found " + Describe(v));
             return;
@@ -128,18 +147,24 @@ void RecordReader::IntArray(const char* name, std::vector<int>& out, int min) {
     });
 }
 
-void RecordReader::TextArray(const char* name, std::vector<std::string>& out) {
-    Array(name, out, [&](const nlohmann::json& v, const std::string& path, std::string& element) {
-        if (!v.is_string()) {
-            Fail(path, "expected a text, found " + Describe(v));
-            return;
-        }
-        element = v.get<std::string>();
-    });
+void RecordReader::TextArray(const char* name, std::vector<std::string>& out, Need need,
+                             std::size_t minCount) {
+    Array(name, out, need, minCount,
+          [&](const nlohmann::json& v, const std::string& path, std::string& element) {
+              if (!v.is_string()) {
+                  Fail(path, "expected a text, found " + Describe(v));
+                  return;
+              }
+              if (v.get_ref<const std::string&>().empty()) {
+                  Fail(path, "is empty");
+                  return;
+              }
+              element = v.get<std::string>();
+          });
 }
 
 void RecordReader::Finish() {
-    if (!Ok()) return;
+    if (!Ok() || !node_.is_object()) return;
     for (auto it = node_.begin(); it != node_.end(); ++it) {
         if (!seen_.contains(it.key())) {
             Fail(Path(it.key()), "unknown field");

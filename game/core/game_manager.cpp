@@ -45,10 +45,6 @@ void PlaySound(SoundType type) {
 }
 }  // namespace
 
-void GearInfoPopup::Init(Gear* gear) {
-    shownGear = gear;
-}
-
 // ------------------------------------------------------------------------------------------ opening
 
 void GameManager::OnCreate() {

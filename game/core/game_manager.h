@@ -6,6 +6,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/battle/catalogue.h"
+#include "game/battle/gear_info_popup.h"
 #include "game/core/game_data.h"
 #include "game/core/singleton.h"
 
@@ -23,13 +24,6 @@ class UIGearPurchase;
 class MissionTutorials;
 class CameraController;
 class Gear;
-
-// The gear details popup comes with the gear board; the session only opens it on a gear.
-class GearInfoPopup : public engine::Component {
-public:
-    engine::Ref<Gear> shownGear;
-    void Init(Gear* gear);
-};
 
 class GameManager : public Singleton<GameManager> {
 public:

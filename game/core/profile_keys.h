@@ -42,4 +42,12 @@ inline constexpr std::string_view PerkParts = "PerkParts_";
 inline constexpr std::string_view PerkUnlocked = "PerkUnlocked_";
 inline constexpr std::string_view PerkDeck = "PerkDeck_";
 
+// Fighter stat upgrades: the prefix is followed by the stats record's upgradeIndex.
+inline constexpr std::string_view HealthUpgrade = "HealthUpgrade_";
+inline constexpr std::string_view DamageUpgrade = "DamageUpgrade_";
+inline constexpr std::string_view ArmorUpgrade = "ArmorUpgrade_";
+inline constexpr std::string_view HealthLevel = "HealthLevel_";
+inline constexpr std::string_view DamageLevel = "DamageLevel_";
+inline constexpr std::string_view ArmorLevel = "ArmorLevel_";
+
 }  // namespace game::keys

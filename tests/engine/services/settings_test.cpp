@@ -31,13 +31,11 @@ protected:
 
 TEST_F(SettingsTest, ReadsTheFileAndTheEnvironmentWins) {
     WriteFile(std::string(R"({"adAppKey": ")") + kFileKey +
-              R"(", "privacyPolicyUrl": "https://cogstorm.example/privacy", "retries": 3, "beta": true})");
+              R"(", "privacyPolicyUrl": "https://cogstorm.example/privacy"})");
     const Settings settings = Settings::Load(dir.Path());
     EXPECT_EQ(settings.AdAppKey(), kFileKey);
     EXPECT_EQ(settings.PrivacyPolicyUrl(), "https://cogstorm.example/privacy");
     EXPECT_EQ(settings.TermsOfUseUrl(), "");
-    EXPECT_EQ(settings.Get("retries"), "3");
-    EXPECT_EQ(settings.Get("beta"), "true");
     EXPECT_EQ(settings.Get("absent", "fallback"), "fallback");
 
     setenv("COGSTORM_AD_APP_KEY", kEnvironmentKey, 1);
@@ -82,13 +80,67 @@ TEST_F(SettingsTest, AMalformedFileIsLoggedWithoutQuotingIt) {
     }
 }
 
-TEST_F(SettingsTest, SkipsMembersThatAreNoText) {
-    WriteFile(R"({"termsOfUseUrl": {"nested": 1}, "privacyPolicyUrl": "https://cogstorm.example/p"})");
-    LogCapture log;
-    const Settings settings = Settings::Load(dir.Path());
-    EXPECT_EQ(settings.TermsOfUseUrl(), "");
+TEST_F(SettingsTest, ARefusedFileNamesTheFieldAndWhyAndLeavesEverySettingUnset) {
+    struct Case {
+        std::string text, line;  // line: after "Settings: <file>: "
+    };
+    const Case cases[] = {
+        {R"({"adAppKey": 12345})", "field 'adAppKey': expected a text, found a number"},
+        {R"({"termsOfUseUrl": {"nested": 1}})", "field 'termsOfUseUrl': expected a text, found an object"},
+        {R"({"adAppKey": true})", "field 'adAppKey': expected a text, found a boolean"},
+        {R"({"adAppKey": null})", "field 'adAppKey': expected a text, found null"},
+        {R"({"retries": "3"})", "field 'retries': unknown setting"},
+        {"", "empty file"},
+        {" \n\t ", "empty file"},
+        {"[1, 2]", "expected an object of settings, found an array"},
+        {"\"just text\"", "expected an object of settings, found a text"},
+        {R"({"adAppKey": "x")", "malformed JSON (at byte "},  // the position only: no quoted text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(c.text);
+        Settings settings;
+        settings.Set("termsOfUseUrl", "kept");
+        std::string line;
+        EXPECT_FALSE(Settings::LoadFile(dir.Path(), settings, line));
+        const std::string expected = "Settings: " + (dir / "settings.json").string() + ": " + c.line;
+        EXPECT_EQ(line.substr(0, expected.size()), expected);
+        EXPECT_EQ(line.find("just text"), std::string::npos);
+        EXPECT_EQ(settings.TermsOfUseUrl(), "kept") << "a refused file changes nothing";
+        LogCapture log;
+        EXPECT_EQ(Settings::Load(dir.Path()).TermsOfUseUrl(), "");
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
+}
+
+TEST_F(SettingsTest, AByteOrderMarkIsReadAndFilesThatAreNoneOrTooLargeAreRefused) {
+    WriteFile("\xEF\xBB\xBF{\"privacyPolicyUrl\": \"https://cogstorm.example/p\"}");
+    Settings settings;
+    std::string line;
+    ASSERT_TRUE(Settings::LoadFile(dir.Path(), settings, line)) << line;
     EXPECT_EQ(settings.PrivacyPolicyUrl(), "https://cogstorm.example/p");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+
+    std::filesystem::remove(dir / "settings.json");
+    std::filesystem::create_directory(dir / "settings.json");
+    EXPECT_FALSE(Settings::LoadFile(dir.Path(), settings, line));
+    EXPECT_EQ(line, "Settings: " + (dir / "settings.json").string() + ": is a folder, not a regular file");
+    std::filesystem::remove(dir / "settings.json");
+
+    // One byte over the limit: refused by its size alone (the text is valid JSON).
+    std::string big = "{\"termsOfUseUrl\": \"";
+    big += std::string(engine::kMaxConfigFileBytes - big.size() - 2 + 1, 'a');
+    big += "\"}";
+    WriteFile(big);
+    EXPECT_FALSE(Settings::LoadFile(dir.Path(), settings, line));
+    EXPECT_EQ(line, "Settings: " + (dir / "settings.json").string() + ": is " +
+                        std::to_string(engine::kMaxConfigFileBytes + 1) + " bytes, more than the limit of " +
+                        std::to_string(engine::kMaxConfigFileBytes));
+    big.erase(big.size() - 3, 1);  // exactly at the limit: read
+    WriteFile(big);
+    EXPECT_TRUE(Settings::LoadFile(dir.Path(), settings, line)) << line;
+
+    std::filesystem::remove(dir / "settings.json");
+    EXPECT_TRUE(Settings::LoadFile(dir.Path(), settings, line)) << "no file is no fault";
 }
 
 TEST(SettingsNameTest, EnvironmentNamesAreUpperSnakeCase) {

@@ -18,6 +18,7 @@ protected:
         catalogue.weapons.assign(30, std::nullopt);
         WeaponData bow;
         bow.weaponType = WeaponType::Arrow;
+        bow.GearSprites = {"a1"};
         catalogue.weapons[1] = bow;
         WeaponData rocket;
         rocket.weaponType = WeaponType::Rocket;
