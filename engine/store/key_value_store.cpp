@@ -515,10 +515,18 @@ bool KeyValueStore::Flush() {
 }
 
 bool KeyValueStore::FlushBeforeExit() {
-    if (!db_) return Flush();
+    // One wait is enough: the exit hooks call this one after another, and a lock that outlasted the
+    // first wait would only delay the exit again.
+    if (!db_ || exitWaitSpent_) return Flush();
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     const bool ok = Flush();
     sqlite3_busy_timeout(db_, 0);
+    if (!ok && waitingForLock_) {
+        exitWaitSpent_ = true;
+        Log::Error(
+            "KeyValueStore: {} is still locked by another program; the writes since the last save are lost.",
+            path_.string());
+    }
     return ok;
 }
 

@@ -69,8 +69,8 @@ public:
     // commit failed or the store is not writable. Inside a Batch it only marks the flush for the
     // batch's end and returns true.
     bool Flush();
-    // Flush for the end of the program: waits up to the busy timeout for a held lock, since no frame
-    // is waiting and the writes would otherwise be lost.
+    // Flush for the end of the program: waits once, up to the busy timeout, for a held lock, since no
+    // frame is waiting and the writes would otherwise be lost.
     bool FlushBeforeExit();
     bool HasPendingWrites() const { return anyDirty_; }
     // A flush found the profile locked by another program; the writes wait for the next Flush.
@@ -138,6 +138,7 @@ private:
     int batchDepth_ = 0;
     bool flushDeferred_ = false;
     bool waitingForLock_ = false;
+    bool exitWaitSpent_ = false;
     std::uint64_t commitCount_ = 0;
 };
 
