@@ -11,14 +11,17 @@
 namespace engine {
 
 namespace json_record_detail {
-// A number with a fraction or an exponent beyond the 32-bit integer range, anywhere in the text. Such a
-// number read into an integer member is undefined behaviour inside the JSON library, and the record
-// type is not known here, so it is refused everywhere: records hold 32-bit values.
-std::optional<std::string> FindUnsafeNumber(const nlohmann::json& input);
+// A number with a fraction or an exponent beyond the 32-bit integer range. Read into an integer member
+// it is undefined behaviour inside the JSON library; read into a float member it is a fine value. The
+// record type is not known here, so every such number is swapped for 0.5 in a copy of the text: read
+// through the record, that copy shows by the conversions it suffers which of the numbers land in
+// integers. Returns nullopt when the text holds no such number.
+std::optional<nlohmann::json> TameWideNumbers(const nlohmann::json& input);
 // Compares the record as read with the text it came from, to catch what the library converts silently:
 // a fraction or a boolean read into an integer, an integer that does not fit its member, a number too
 // large for a float.
 std::optional<std::string> FindLossyConversion(const nlohmann::json& input, const nlohmann::json& readBack);
+// The exception's message for a log line, with the offending token cut to a short excerpt.
 std::string ReasonOf(const std::exception& error);
 void ReportUnreadable(std::string_view what, std::string_view reason);
 void ReportUnwritable(std::string_view reason);
@@ -33,9 +36,12 @@ std::optional<T> ReadRecord(std::string_view text, std::string_view what) {
     using namespace json_record_detail;
     try {
         const nlohmann::json input = nlohmann::json::parse(text);
-        if (auto unsafe = FindUnsafeNumber(input)) {
-            ReportUnreadable(what, *unsafe);
-            return std::nullopt;
+        if (const auto tamed = TameWideNumbers(input)) {
+            // Compared with the original text, so that the reason quotes the number as it was written.
+            if (auto lossy = FindLossyConversion(input, nlohmann::json(tamed->template get<T>()))) {
+                ReportUnreadable(what, *lossy);
+                return std::nullopt;
+            }
         }
         T record = input.template get<T>();
         if (auto lossy = FindLossyConversion(input, nlohmann::json(record))) {
