@@ -35,32 +35,26 @@ bool IsWide(const nlohmann::json& value) {
 
 }  // namespace
 
-std::optional<nlohmann::json> TameWideNumbers(const nlohmann::json& input) {
-    // Iterative: the text is outside input and may nest deeper than the stack allows. Most texts hold
-    // no wide number, and for them nothing is copied.
-    std::vector<const nlohmann::json*> pending{&input};
-    bool any = false;
-    while (!pending.empty() && !any) {
-        const nlohmann::json* value = pending.back();
+WideNumbers TameWideNumbers(nlohmann::json& input) {
+    // Iterative, and in place rather than on a copy: the text is outside input and may nest deeper
+    // than the stack allows, and copying a value recurses.
+    WideNumbers wide;
+    std::vector<nlohmann::json*> pending{&input};
+    while (!pending.empty()) {
+        nlohmann::json* value = pending.back();
         pending.pop_back();
-        any = IsWide(*value);
-        if (value->is_structured()) {
-            for (const auto& child : *value) pending.push_back(&child);
-        }
-    }
-    if (!any) return std::nullopt;
-    nlohmann::json tamed = input;
-    std::vector<nlohmann::json*> open{&tamed};
-    while (!open.empty()) {
-        nlohmann::json* value = open.back();
-        open.pop_back();
         if (IsWide(*value)) {
+            wide.emplace_back(value, value->get<double>());
             *value = 0.5;  // a fraction: an integer member reading it shows in the comparison
         } else if (value->is_structured()) {
-            for (auto& child : *value) open.push_back(&child);
+            for (auto& child : *value) pending.push_back(&child);
         }
     }
-    return tamed;
+    return wide;
+}
+
+void RestoreWideNumbers(const WideNumbers& wide) {
+    for (const auto& [value, number] : wide) *value = number;
 }
 
 namespace {

@@ -7,16 +7,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace json_record_detail {
 // A number with a fraction or an exponent beyond the 32-bit integer range. Read into an integer member
 // it is undefined behaviour inside the JSON library; read into a float member it is a fine value. The
-// record type is not known here, so every such number is swapped for 0.5 in a copy of the text: read
-// through the record, that copy shows by the conversions it suffers which of the numbers land in
-// integers. Returns nullopt when the text holds no such number.
-std::optional<nlohmann::json> TameWideNumbers(const nlohmann::json& input);
+// record type is not known here, so every such number is swapped for 0.5: read through the record, the
+// text then shows by the conversions it suffers which of the numbers land in integers. Returns where
+// the numbers were and what they held, for RestoreWideNumbers; empty when the text holds none.
+using WideNumbers = std::vector<std::pair<nlohmann::json*, double>>;
+WideNumbers TameWideNumbers(nlohmann::json& input);
+void RestoreWideNumbers(const WideNumbers& wide);
 // Compares the record as read with the text it came from, to catch what the library converts silently:
 // a fraction or a boolean read into an integer, an integer that does not fit its member, a number too
 // large for a float.
@@ -35,10 +39,12 @@ template <class T>
 std::optional<T> ReadRecord(std::string_view text, std::string_view what) {
     using namespace json_record_detail;
     try {
-        const nlohmann::json input = nlohmann::json::parse(text);
-        if (const auto tamed = TameWideNumbers(input)) {
-            // Compared with the original text, so that the reason quotes the number as it was written.
-            if (auto lossy = FindLossyConversion(input, nlohmann::json(tamed->template get<T>()))) {
+        nlohmann::json input = nlohmann::json::parse(text);
+        if (const WideNumbers wide = TameWideNumbers(input); !wide.empty()) {
+            const nlohmann::json probe(input.template get<T>());
+            // Compared with the numbers as written, so that the reason quotes them.
+            RestoreWideNumbers(wide);
+            if (auto lossy = FindLossyConversion(input, probe)) {
                 ReportUnreadable(what, *lossy);
                 return std::nullopt;
             }

@@ -86,10 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonRecordTest, DeeplyNestedTextIsRefusedWithoutExhaustingTheStack) {
     const int depth = 100000;
-    const std::string text = std::string(depth, '[') + std::string(depth, ']');
-    LogCapture log;
-    EXPECT_EQ(ReadRecord<SavedRun>(text, "saved run"), std::nullopt);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    for (const char* inner : {"", "1e300"}) {
+        const std::string text = std::string(depth, '[') + inner + std::string(depth, ']');
+        LogCapture log;
+        EXPECT_EQ(ReadRecord<SavedRun>(text, "saved run"), std::nullopt);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
 }
 
 TEST(JsonRecordTest, InvalidUtf8InATextIsReplacedWhenWritten) {
