@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 
@@ -27,12 +28,17 @@ std::filesystem::path StorePath(const RuntimeConfig& config) {
 }
 }  // namespace
 
-ProfileStore::ProfileStore(Runtime& runtime) : store_(KeyValueStore::Open(StorePath(runtime.Config()))) {
+ProfileStore::ProfileStore(Runtime& runtime, KeyValueStoreOptions options)
+    : store_(KeyValueStore::Open(StorePath(runtime.Config()), std::move(options))) {
     runtime.OnScreenLoaded.Subscribe([this](int) { store_->Flush(); });
 }
 
 ProfileStore::~ProfileStore() {
-    store_->Flush();
+    store_->FlushBeforeExit();
+}
+
+void ProfileStore::OnEndOfFrame() {
+    if (store_->IsWaitingForLock()) store_->Flush();
 }
 
 void ProfileStore::OnFocusChanged(bool focused) {
@@ -40,7 +46,7 @@ void ProfileStore::OnFocusChanged(bool focused) {
 }
 
 void ProfileStore::OnShutdown() {
-    store_->Flush();
+    store_->FlushBeforeExit();
 }
 
 KeyValueStore& Prefs() {

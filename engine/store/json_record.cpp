@@ -27,21 +27,34 @@ std::string Describe(const nlohmann::json& value) {
 
 }  // namespace
 
-std::optional<std::string> FindUnsafeNumber(const nlohmann::json& input) {
-    // Iterative: the text is outside input and may nest deeper than the stack allows.
-    std::vector<const nlohmann::json*> pending{&input};
+namespace {
+
+bool IsWide(const nlohmann::json& value) {
+    return value.is_number_float() && !(std::fabs(value.get<double>()) < kIntegerLimit);
+}
+
+}  // namespace
+
+WideNumbers TameWideNumbers(nlohmann::json& input) {
+    // Iterative, and in place rather than on a copy: the text is outside input and may nest deeper
+    // than the stack allows, and copying a value recurses.
+    WideNumbers wide;
+    std::vector<nlohmann::json*> pending{&input};
     while (!pending.empty()) {
-        const nlohmann::json* value = pending.back();
+        nlohmann::json* value = pending.back();
         pending.pop_back();
-        if (value->is_number_float()) {
-            const double number = value->get<double>();
-            if (!(std::fabs(number) < kIntegerLimit))
-                return "the number " + value->dump() + " is out of range";
+        if (IsWide(*value)) {
+            wide.emplace_back(value, value->get<double>());
+            *value = 0.5;  // a fraction: an integer member reading it shows in the comparison
         } else if (value->is_structured()) {
-            for (const auto& child : *value) pending.push_back(&child);
+            for (auto& child : *value) pending.push_back(&child);
         }
     }
-    return std::nullopt;
+    return wide;
+}
+
+void RestoreWideNumbers(const WideNumbers& wide) {
+    for (const auto& [value, number] : wide) *value = number;
 }
 
 namespace {
@@ -52,6 +65,7 @@ std::optional<std::string> Compare(const nlohmann::json& input, const nlohmann::
     if (readBack.is_number_integer()) {  // also unsigned
         if (input.is_number_integer() && input == readBack) return std::nullopt;
         if (input.is_number_integer()) return "the integer at " + Where(path) + " is out of range";
+        if (IsWide(input)) return "the number " + input.dump() + " at " + Where(path) + " is out of range";
         return "expected an integer at " + Where(path) + ", found " + Describe(input);
     }
     if (readBack.is_number_float()) {
@@ -81,6 +95,21 @@ std::optional<std::string> FindLossyConversion(const nlohmann::json& input, cons
     return Compare(input, readBack, "");
 }
 
+namespace {
+
+constexpr std::size_t kExcerptBytes = 40;
+constexpr std::size_t kReasonBytes = 300;
+
+// Cuts a text to at most `bytes`, never inside a UTF-8 sequence, marking the cut.
+std::string Excerpt(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return std::string(text);
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
+}
+
+}  // namespace
+
 std::string ReasonOf(const std::exception& error) {
     // The library prefixes its messages with "[json.exception.kind.id] ", which says nothing to a reader.
     std::string_view text = error.what();
@@ -88,7 +117,21 @@ std::string ReasonOf(const std::exception& error) {
         const auto end = text.find("] ");
         if (end != std::string_view::npos) text.remove_prefix(end + 2);
     }
-    return std::string(text);
+    // A syntax error or an overflowing number quotes its token, which may be a megabyte-long text.
+    for (std::string_view opening : {std::string_view("last read: '"), std::string_view("parsing '")}) {
+        const auto tokenStart = text.find(opening);
+        if (tokenStart == std::string_view::npos) continue;
+        const std::size_t from = tokenStart + opening.size();
+        // The library's own words follow the token; the token itself may hold anything.
+        auto tokenEnd = text.rfind("'; expected");
+        if (tokenEnd == std::string_view::npos || tokenEnd < from) tokenEnd = text.size() - 1;
+        if (tokenEnd < from || tokenEnd - from <= kExcerptBytes) break;
+        std::string reason(text.substr(0, from));
+        reason += Excerpt(text.substr(from, tokenEnd - from), kExcerptBytes);
+        reason += text.substr(tokenEnd);
+        return Excerpt(reason, kReasonBytes);
+    }
+    return Excerpt(text, kReasonBytes);
 }
 
 void ReportUnreadable(std::string_view what, std::string_view reason) {

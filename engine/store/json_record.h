@@ -7,18 +7,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace json_record_detail {
-// A number with a fraction or an exponent beyond the 32-bit integer range, anywhere in the text. Such a
-// number read into an integer member is undefined behaviour inside the JSON library, and the record
-// type is not known here, so it is refused everywhere: records hold 32-bit values.
-std::optional<std::string> FindUnsafeNumber(const nlohmann::json& input);
+// A number with a fraction or an exponent beyond the 32-bit integer range. Read into an integer member
+// it is undefined behaviour inside the JSON library; read into a float member it is a fine value. The
+// record type is not known here, so every such number is swapped for 0.5: read through the record, the
+// text then shows by the conversions it suffers which of the numbers land in integers. Returns where
+// the numbers were and what they held, for RestoreWideNumbers; empty when the text holds none.
+using WideNumbers = std::vector<std::pair<nlohmann::json*, double>>;
+WideNumbers TameWideNumbers(nlohmann::json& input);
+void RestoreWideNumbers(const WideNumbers& wide);
 // Compares the record as read with the text it came from, to catch what the library converts silently:
 // a fraction or a boolean read into an integer, an integer that does not fit its member, a number too
 // large for a float.
 std::optional<std::string> FindLossyConversion(const nlohmann::json& input, const nlohmann::json& readBack);
+// The exception's message for a log line, with the offending token cut to a short excerpt.
 std::string ReasonOf(const std::exception& error);
 void ReportUnreadable(std::string_view what, std::string_view reason);
 void ReportUnwritable(std::string_view reason);
@@ -32,10 +39,15 @@ template <class T>
 std::optional<T> ReadRecord(std::string_view text, std::string_view what) {
     using namespace json_record_detail;
     try {
-        const nlohmann::json input = nlohmann::json::parse(text);
-        if (auto unsafe = FindUnsafeNumber(input)) {
-            ReportUnreadable(what, *unsafe);
-            return std::nullopt;
+        nlohmann::json input = nlohmann::json::parse(text);
+        if (const WideNumbers wide = TameWideNumbers(input); !wide.empty()) {
+            const nlohmann::json probe(input.template get<T>());
+            // Compared with the numbers as written, so that the reason quotes them.
+            RestoreWideNumbers(wide);
+            if (auto lossy = FindLossyConversion(input, probe)) {
+                ReportUnreadable(what, *lossy);
+                return std::nullopt;
+            }
         }
         T record = input.template get<T>();
         if (auto lossy = FindLossyConversion(input, nlohmann::json(record))) {

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -19,51 +21,38 @@ namespace {
 constexpr int kApplicationId = 0x436F6753;  // "CogS"
 // Raise with a migration step in Check when the table changes.
 constexpr int kSchemaVersion = 1;
+// Waiting is fine while the profile opens and at exit; a flush during the frames never waits.
 constexpr int kBusyTimeoutMs = 2000;
 
 enum class Kind : int { Int = 0, Float = 1, Text = 2 };
 
-bool Exec(sqlite3* db, const char* sql, std::string& reason) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    reason = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    return false;
+bool IsLockCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// First column of the first row, as text; false when the statement fails or returns nothing.
-bool QueryText(sqlite3* db, const char* sql, std::string& out, std::string& reason) {
+// First column of the first row, as text. Returns SQLite's code; SQLITE_DONE when there was no row.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        reason = sqlite3_errmsg(db);
-        return false;
-    }
-    const int rc = sqlite3_step(stmt);
-    bool ok = false;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return sqlite3_extended_errcode(db);
+    int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
         out = text ? text : "";
-        ok = true;
-    } else {
-        reason = rc == SQLITE_DONE ? std::string("no result from: ") + sql : sqlite3_errmsg(db);
+        rc = SQLITE_OK;
+    } else if (rc != SQLITE_DONE) {
+        rc = sqlite3_extended_errcode(db);
     }
     sqlite3_finalize(stmt);
-    return ok;
+    return rc;
 }
 
-bool QueryInt(sqlite3* db, const char* sql, std::int64_t& out, std::string& reason) {
-    std::string text;
-    if (!QueryText(db, sql, text, reason)) return false;
-    out = std::strtoll(text.c_str(), nullptr, 10);
-    return true;
-}
-
-bool StepDone(sqlite3* db, sqlite3_stmt* stmt, std::string& reason) {
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db);
+int StepDone(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);  // the bound texts are borrowed
-    return rc == SQLITE_DONE;
+    return rc;
 }
 
 std::string DamagedStamp() {
@@ -81,6 +70,20 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+// The file as an SQLite URI that opens it without locks or companions. Every byte but the plain ones
+// is escaped, so that no character of the path can read as a URI parameter.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += fmt::format("%{:02X}", c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // SQLite's companions of a database file; a stale one beside a fresh file would be replayed into it.
 constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
 
@@ -89,109 +92,201 @@ constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
 // ---------------------------------------------------------------------------------------------------
 // Opening and recovery
 
-KeyValueStore::KeyValueStore(std::filesystem::path path) : path_(std::move(path)) {
+KeyValueStore::KeyValueStore(std::filesystem::path path, KeyValueStoreOptions options)
+    : path_(std::move(path)), options_(std::move(options)) {
     std::error_code ec;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+    existedAtOpen_ = std::filesystem::exists(path_, ec);
 
-    std::string reason;
-    if (OpenAndLoad(reason)) return;
+    Failure writable;
+    if (OpenWritable(writable)) return;
     CloseDb(/*leaveFilesAsFound=*/true);
     entries_.clear();
 
+    Failure readable;
+    if (!writable.damage) {
+        if (OpenReadOnly(readable)) {
+            // Everything is read; keeping the file open would only hold its locks.
+            CloseDb(/*leaveFilesAsFound=*/true);
+            readOnly_ = true;
+            Log::Warning(
+                "KeyValueStore: profile {} cannot be written ({}). Your progress is shown, but nothing "
+                "from this session will be saved.",
+                path_.string(), writable.reason);
+            return;
+        }
+        CloseDb(/*leaveFilesAsFound=*/true);
+        entries_.clear();
+        if (!readable.damage) {
+            // Locked, unreadable or in a folder that cannot be reached: the file may be whole, so it
+            // stays where it is for the next start.
+            Log::Error("KeyValueStore: cannot open profile {} ({}); progress will not be saved.",
+                       path_.string(), writable.reason);
+            return;
+        }
+    }
+
+    const std::string& reason = writable.damage ? writable.reason : readable.reason;
     if (!MoveAside(reason)) return;
     recovered_ = true;
-    std::string freshReason;
-    if (!OpenAndLoad(freshReason)) {
+    existedAtOpen_ = false;
+    Failure fresh;
+    if (!OpenWritable(fresh)) {
         CloseDb(/*leaveFilesAsFound=*/true);
         entries_.clear();
         Log::Error("KeyValueStore: cannot start a fresh profile at {} ({}); progress will not be saved.",
-                   path_.string(), freshReason);
+                   path_.string(), fresh.reason);
     }
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(std::filesystem::path path) {
-    return std::make_unique<KeyValueStore>(std::move(path));
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(std::filesystem::path path, KeyValueStoreOptions options) {
+    return std::make_unique<KeyValueStore>(std::move(path), std::move(options));
 }
 
 KeyValueStore::~KeyValueStore() {
-    Flush();
+    FlushBeforeExit();
     CloseDb();
 }
 
-bool KeyValueStore::OpenAndLoad(std::string& reason) {
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return false;
+void KeyValueStore::Fail(Failure& failure, int code) const {
+    failure.reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const int primary = code & 0xff;
+    std::error_code ec;
+    failure.damage = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+    if (primary == SQLITE_CANTOPEN && std::filesystem::is_directory(path_, ec)) {
+        failure.reason = "a folder is in its place";
+        failure.damage = true;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // Nothing is written before the checks pass: a file that is moved aside stays as it was found.
-    bool empty = false;
-    if (!Check(empty, reason) || !EnableWal(reason)) return false;
-    if (empty && !CreateSchema(reason)) return false;
-    return PrepareStatements(reason) && LoadEntries(reason);
 }
 
-bool KeyValueStore::Check(bool& empty, std::string& reason) {
+bool KeyValueStore::OpenDb(const std::string& name, int flags, Failure& failure) {
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &db_, flags, options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    if (rc != SQLITE_OK) {
+        Fail(failure, db_ ? sqlite3_extended_errcode(db_) : rc);
+        return false;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return true;
+}
+
+bool KeyValueStore::OpenWritable(Failure& failure) {
+    if (!OpenDb(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure)) return false;
+    // Nothing is written before the checks pass: a file that is moved aside stays as it was found.
+    bool empty = false;
+    if (!Check(empty, failure)) return false;
+    // The file has read cleanly: whatever fails from here is the way to the disk, not the file.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        failure = {"the file is read-only", false};
+        return false;
+    }
+    if (!EnableWal(failure) || (empty && !CreateSchema(failure))) {
+        failure.damage = false;
+        return false;
+    }
+    if (!PrepareStatements(failure) || !LoadEntries(failure)) return false;
+    if (empty && existedAtOpen_)
+        Log::Warning("KeyValueStore: profile {} is empty; started a fresh profile in it.", path_.string());
+    sqlite3_busy_timeout(db_, 0);
+    return true;
+}
+
+bool KeyValueStore::OpenReadOnly(Failure& failure) {
+    bool empty = false;
+    if (OpenDb(path_.string(), SQLITE_OPEN_READONLY, failure) && Check(empty, failure) &&
+        (empty || LoadEntries(failure)))
+        return true;
+    if (failure.damage) return false;
+    // A WAL file cannot be read in a folder where SQLite may not create its -shm. Without a -wal
+    // holding commits the main file is the whole profile, and it is read as a file that cannot change.
+    std::error_code ec;
+    const auto walSize = std::filesystem::file_size(WithSuffix(path_, "-wal"), ec);
+    if (!ec && walSize > 0) return false;
+    CloseDb(/*leaveFilesAsFound=*/true);
+    entries_.clear();
+    Failure immutable;
+    if (OpenDb(ImmutableUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, immutable) &&
+        Check(empty, immutable) && (empty || LoadEntries(immutable)))
+        return true;
+    if (immutable.damage) failure = immutable;
+    return false;
+}
+
+bool KeyValueStore::Check(bool& empty, Failure& failure) {
     // The first statement that reads the header is where a file that is no database shows itself.
+    // The full check, not the quick one: only it compares the indexes with the table, and an index
+    // that misses a key makes the next commit write that key a second time.
     std::string check;
-    if (!QueryText(db_, "PRAGMA quick_check", check, reason)) return false;
+    if (int rc = QueryText(db_, "PRAGMA integrity_check(1)", check); rc != SQLITE_OK) {
+        Fail(failure, rc);
+        return false;
+    }
     if (check != "ok") {
-        reason = "check failed: " + check;
+        failure = {"check failed: " + check, true};
         return false;
     }
-    std::int64_t tables = 0;
-    if (!QueryInt(db_, "SELECT count(*) FROM sqlite_master", tables, reason)) return false;
-    empty = tables == 0;
+    std::string tables, applicationId, version;
+    for (auto [sql, out] :
+         {std::pair{"SELECT count(*) FROM sqlite_master", &tables},
+          std::pair{"PRAGMA application_id", &applicationId}, std::pair{"PRAGMA user_version", &version}}) {
+        if (int rc = QueryText(db_, sql, *out); rc != SQLITE_OK) {
+            Fail(failure, rc);
+            return false;
+        }
+    }
+    empty = tables == "0";
     if (empty) return true;
-    std::int64_t applicationId = 0;
-    std::int64_t version = 0;
-    if (!QueryInt(db_, "PRAGMA application_id", applicationId, reason)) return false;
-    if (!QueryInt(db_, "PRAGMA user_version", version, reason)) return false;
-    if (applicationId != kApplicationId) {
-        reason = "it holds another program's database";
+    if (applicationId != std::to_string(kApplicationId)) {
+        failure = {"it holds another program's database", true};
         return false;
     }
-    if (version != kSchemaVersion) {
-        reason = "unknown profile version " + std::to_string(version);
+    if (version != std::to_string(kSchemaVersion)) {
+        failure = {"unknown profile version " + version, true};
         return false;
     }
     return true;
 }
 
-bool KeyValueStore::EnableWal(std::string& reason) {
+bool KeyValueStore::EnableWal(Failure& failure) {
     std::string mode;
-    if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, reason)) return false;
-    if (mode != "wal") {
-        reason = "cannot switch to WAL mode (journal mode is " + mode + ")";
+    if (int rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) {
+        Fail(failure, rc);
         return false;
     }
-    return Exec(db_, "PRAGMA synchronous=FULL", reason);
+    if (mode != "wal") {
+        failure = {"cannot switch to WAL mode (journal mode is " + mode + ")", false};
+        return false;
+    }
+    if (int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        Fail(failure, rc);
+        return false;
+    }
+    return true;
 }
 
-bool KeyValueStore::CreateSchema(std::string& reason) {
+bool KeyValueStore::CreateSchema(Failure& failure) {
     // One transaction, so that a kill during creation leaves either no table or the whole schema.
-    const std::string create =
+    const std::string create = fmt::format(
         "BEGIN IMMEDIATE;"
         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-        "PRAGMA application_id=" +
-        std::to_string(kApplicationId) +
-        ";"
-        "PRAGMA user_version=" +
-        std::to_string(kSchemaVersion) +
-        ";"
-        "COMMIT;";
-    if (Exec(db_, create.c_str(), reason)) return true;
-    std::string ignored;
-    Exec(db_, "ROLLBACK", ignored);
-    return false;
+        "PRAGMA application_id={};"
+        "PRAGMA user_version={};"
+        "COMMIT;",
+        kApplicationId, kSchemaVersion);
+    if (int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        Fail(failure, sqlite3_extended_errcode(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
 }
 
-bool KeyValueStore::PrepareStatements(std::string& reason) {
+bool KeyValueStore::PrepareStatements(Failure& failure) {
     const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK)
             return true;
-        reason = sqlite3_errmsg(db_);
+        Fail(failure, sqlite3_extended_errcode(db_));
         return false;
     };
     return prepare(
@@ -202,10 +297,10 @@ bool KeyValueStore::PrepareStatements(std::string& reason) {
            prepare("DELETE FROM entries", &deleteAll_);
 }
 
-bool KeyValueStore::LoadEntries(std::string& reason) {
+bool KeyValueStore::LoadEntries(Failure& failure) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM entries", -1, &stmt, nullptr) != SQLITE_OK) {
-        reason = sqlite3_errmsg(db_);
+        Fail(failure, sqlite3_extended_errcode(db_));
         return false;
     }
     int rc;
@@ -239,7 +334,7 @@ bool KeyValueStore::LoadEntries(std::string& reason) {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        reason = sqlite3_errmsg(db_);
+        Fail(failure, sqlite3_extended_errcode(db_));
         return false;
     }
     return true;
@@ -384,10 +479,25 @@ void KeyValueStore::DeleteAll() {
 // ---------------------------------------------------------------------------------------------------
 // Committing
 
+KeyValueStore::Batch::Batch(KeyValueStore& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+KeyValueStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.flushDeferred_) return;
+    store_.flushDeferred_ = false;
+    store_.Flush();
+}
+
 bool KeyValueStore::Flush() {
+    if (batchDepth_ > 0) {
+        flushDeferred_ = true;
+        return true;
+    }
     if (!anyDirty_) return true;
     if (!db_) {
-        if (!memoryOnlyReported_) {
+        // A read-only profile said so once at open; saying it at every flush helps nobody.
+        if (!readOnly_ && !memoryOnlyReported_) {
             Log::Error("KeyValueStore: {} cannot be saved; the profile lives in memory only.",
                        path_.string());
             memoryOnlyReported_ = true;
@@ -404,11 +514,26 @@ bool KeyValueStore::Flush() {
     return true;
 }
 
+bool KeyValueStore::FlushBeforeExit() {
+    // One wait is enough: the exit hooks call this one after another, and a lock that outlasted the
+    // first wait would only delay the exit again.
+    if (!db_ || exitWaitSpent_) return Flush();
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    const bool ok = Flush();
+    sqlite3_busy_timeout(db_, 0);
+    if (!ok && waitingForLock_) {
+        exitWaitSpent_ = true;
+        Log::Error(
+            "KeyValueStore: {} is still locked by another program; the writes since the last save are lost.",
+            path_.string());
+    }
+    return ok;
+}
+
 bool KeyValueStore::Commit() {
-    std::string reason;
-    bool ok = Exec(db_, "BEGIN IMMEDIATE", reason);
-    if (ok && clearPending_) ok = StepDone(db_, deleteAll_, reason);
-    for (auto it = entries_.begin(); ok && it != entries_.end(); ++it) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && clearPending_) rc = StepDone(db_, deleteAll_);
+    for (auto it = entries_.begin(); rc == SQLITE_OK && it != entries_.end(); ++it) {
         const std::string& key = it->first;
         const Entry& entry = it->second;
         if (!entry.dirty) continue;
@@ -427,12 +552,29 @@ bool KeyValueStore::Commit() {
                 sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
         }
-        ok = StepDone(db_, stmt, reason);
+        rc = StepDone(db_, stmt);
     }
-    if (ok && Exec(db_, "COMMIT", reason)) return true;
-    if (reason.empty()) reason = sqlite3_errmsg(db_);
-    std::string ignored;
-    Exec(db_, "ROLLBACK", ignored);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        if (waitingForLock_)
+            Log::Info("KeyValueStore: {} is free again; the kept writes are saved.", path_.string());
+        waitingForLock_ = false;
+        ++commitCount_;
+        return true;
+    }
+    const std::string reason = sqlite3_errmsg(db_);
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (IsLockCode(rc)) {
+        // Another program (a second copy of the game, a backup tool) holds the write lock. Waiting for
+        // it here would stall the frame, so the writes wait instead and a later frame tries again.
+        if (!waitingForLock_)
+            Log::Warning(
+                "KeyValueStore: {} is locked by another program; the writes are kept and saved once it "
+                "lets go.",
+                path_.string());
+        waitingForLock_ = true;
+        return false;
+    }
     Log::Error("KeyValueStore: could not save {} ({}); the writes stay pending for the next flush.",
                path_.string(), reason);
     return false;

@@ -118,6 +118,9 @@ void Init::OnStart() {
 
 void Init::InitializeNewPlayer() {
     if (Prefs().GetInt(keys::NewPlayer, 0) != 0) return;
+    // Every unlock and deck mark below flushes; as one batch the whole seeding commits, and waits for
+    // the disk, once instead of once a key.
+    engine::KeyValueStore::Batch seeding(Prefs());
     // Written first, so that the seeding runs once even if anything below goes wrong.
     Prefs().SetInt(keys::NewPlayer, 1);
     if (weaponsDataAll) weaponsDataAll->InitializeFirst();

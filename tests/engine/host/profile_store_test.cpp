@@ -1,8 +1,12 @@
 #include "engine/host/profile_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+
+#include "engine/core/log.h"
+#include "tests/engine/store/test_vfs.h"
 
 namespace {
 
@@ -50,6 +54,39 @@ TEST_F(ProfileStoreTest, CommitsAtScreenChangeFocusLossAndExit) {
         Prefs().SetInt("Coins", 7);
     }
     EXPECT_EQ(Committed("Coins"), 7) << "exit commits";
+}
+
+TEST_F(ProfileStoreTest, ACommitRefusedByAHeldLockLandsOnALaterFrame) {
+    engine::testing::TestVfs vfs;
+    Runtime rt(RuntimeConfig{true, dir.string(), 1});
+    rt.Install(std::make_unique<ProfileStore>(rt, KeyValueStoreOptions{vfs.Name()}));
+    rt.AddScreen("a", nullptr);
+    rt.StartScreen(0);
+    Prefs().SetInt("Coins", 5);
+    ASSERT_TRUE(Prefs().Flush());
+
+    // A second copy of the game holds the write lock while this one saves.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / ProfileStore::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    Prefs().SetInt("Coins", 6);
+    rt.NotifyFocus(false);
+    EXPECT_TRUE(Prefs().IsWaitingForLock());
+    for (int frame = 0; frame < 30; ++frame) {
+        rt.Tick();
+        Prefs().SetInt("Coins", 7 + frame);  // the game goes on writing meanwhile
+    }
+    EXPECT_EQ(vfs.Sleeps(), 0) << "no frame waited for the lock";
+    EXPECT_TRUE(Prefs().HasPendingWrites());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    rt.Tick();  // nothing asks for a flush: the frame's end retries by itself
+    EXPECT_FALSE(Prefs().IsWaitingForLock());
+    EXPECT_FALSE(Prefs().HasPendingWrites());
+    EXPECT_EQ(Committed("Coins"), 36);  // 7 + 29, the last write of the locked frames
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -86,15 +86,67 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonRecordTest, DeeplyNestedTextIsRefusedWithoutExhaustingTheStack) {
     const int depth = 100000;
-    const std::string text = std::string(depth, '[') + std::string(depth, ']');
-    LogCapture log;
-    EXPECT_EQ(ReadRecord<SavedRun>(text, "saved run"), std::nullopt);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    for (const char* inner : {"", "1e300"}) {
+        const std::string text = std::string(depth, '[') + inner + std::string(depth, ']');
+        LogCapture log;
+        EXPECT_EQ(ReadRecord<SavedRun>(text, "saved run"), std::nullopt);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    }
 }
 
 TEST(JsonRecordTest, InvalidUtf8InATextIsReplacedWhenWritten) {
     const std::string text = WriteRecord(nlohmann::json{{"name", std::string("gear\xff")}});
     EXPECT_EQ(text, "{\"name\":\"gear\xEF\xBF\xBD\"}");
+}
+
+// Whatever reads as a record writes back as text that reads as the same record. Float members take
+// numbers of any size a float holds, however they are written; integers beyond 32 bits stay refused.
+class RoundTripTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTripTest, WhatIsReadIsWrittenBackAndReadAgain) {
+    LogCapture log;
+    const auto run = ReadRecord<SavedRun>(GetParam(), "saved run");
+    ASSERT_TRUE(run.has_value()) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    const std::string written = WriteRecord(*run);
+    EXPECT_EQ(ReadRecord<SavedRun>(written, "saved run"), run) << written;
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundTripTest,
+    ::testing::Values(
+        // An integer literal beyond 2^31 in a float member is written back as 5555555328.0.
+        R"({"waveIndex":1,"coins":2,"playerPosition":{"x":0,"y":0,"z":5555555553},"cardStates":[]})",
+        R"({"waveIndex":1,"coins":2,"playerPosition":{"x":5555555328.0,"y":-2147483648.0,"z":1e30},"cardStates":[]})",
+        R"({"waveIndex":0,"coins":0,"playerPosition":{"x":3.4028234663852886e38,"y":-1e-45,"z":2147483647},"cardStates":[]})",
+        R"({"waveIndex":-2147483648,"coins":2147483647,"playerPosition":{"x":0.1,"y":0,"z":0},"cardStates":[-1,2]})"));
+
+TEST(JsonRecordTest, NumbersTooWideForAnIntegerAreStillRefusedThere) {
+    LogCapture log;
+    EXPECT_EQ(ReadRecord<SavedRun>(
+                  R"({"waveIndex":1,"coins":2,"playerPosition":{"x":5e9,"y":0,"z":0},"cardStates":[1,5e9]})",
+                  "saved run"),
+              std::nullopt);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("'/cardStates/1' is out of range"), std::string::npos)
+        << log.Lines()[0].text;
+}
+
+TEST(JsonRecordTest, AnErrorLineQuotesOnlyAnExcerptOfAHugeToken) {
+    const std::size_t huge = 1024 * 1024;
+    // An unclosed text, a number too long for any type, and a text whose cut falls inside a two-byte
+    // character (the token starts with its quote: 1 + 38 bytes, then the character).
+    for (const std::string& text :
+         {R"({"waveIndex":")" + std::string(huge, 'a'), R"({"coins":)" + std::string(huge, '9') + "}",
+          "\"" + std::string(38, 'a') + "\xc3\xa9" + std::string(huge, 'a')}) {
+        LogCapture log;
+        EXPECT_EQ(ReadRecord<SavedRun>(text, "saved run"), std::nullopt);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines()[0].text;
+        EXPECT_LT(line.size(), 200u) << line;
+        EXPECT_NE(line.find("...'"), std::string::npos) << line;
+        EXPECT_EQ(line.find("\xc3..."), std::string::npos) << "cut inside a character";
+    }
 }
 
 }  // namespace

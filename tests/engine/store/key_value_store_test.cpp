@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -12,13 +13,16 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/store/temp_dir.h"
+#include "tests/engine/store/test_vfs.h"
 
 namespace {
 
 using engine::KeyValueStore;
+using engine::KeyValueStoreOptions;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::testing::TempDir;
+using engine::testing::TestVfs;
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -251,6 +255,37 @@ void MakeOtherSchema(const std::filesystem::path& path) {
     sqlite3_close(db);
 }
 
+// Renames the key in the primary-key index only, so that the table still holds "Coins" while the index
+// no longer finds it: the next commit of "Coins" would then insert a second row. The quick check does
+// not compare an index with its table, so it passes such a file.
+void MakeDamagedIndex(const std::filesystem::path& path) {
+    {
+        KeyValueStore store(path);
+        store.SetInt("Coins", 88);
+        store.SetInt("Diamonds", 5);
+    }  // closing checkpoints everything into the main file
+    std::string bytes = ReadBytes(path);
+    constexpr std::size_t kPage = 4096;  // SQLite's default page size
+    int changed = 0;
+    for (auto at = bytes.find("Coins"); at != std::string::npos; at = bytes.find("Coins", at + 1)) {
+        const std::size_t page = at / kPage;
+        const auto type = static_cast<unsigned char>(bytes[page * kPage + (page == 0 ? 100 : 0)]);
+        if (type != 0x0A) continue;  // 0x0A: a leaf page of an index
+        bytes[at + 4] = 'z';
+        ++changed;
+    }
+    ASSERT_EQ(changed, 1);
+    WriteBytes(path, bytes);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 void MakeDirectory(const std::filesystem::path& path) {
     std::filesystem::create_directory(path);
 }
@@ -302,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedProfileTest,
                          ::testing::Values(DamageCase{"Garbage", MakeGarbage},
                                            DamageCase{"Truncated", MakeTruncated},
                                            DamageCase{"OtherSchema", MakeOtherSchema},
+                                           DamageCase{"DamagedIndex", MakeDamagedIndex},
                                            DamageCase{"DirectoryInItsPlace", MakeDirectory}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -323,6 +359,196 @@ TEST_F(KeyValueStoreTest, CompanionFilesMoveWithTheDamagedFileAndNamesNeverColli
     EXPECT_NE(store.MovedAsidePath(), first);
     EXPECT_TRUE(std::filesystem::exists(first));
     EXPECT_TRUE(std::filesystem::exists(store.MovedAsidePath()));
+}
+
+TEST_F(KeyValueStoreTest, AZeroLengthFileIsAFreshProfileWithALine) {
+    WriteBytes(path, "");
+    LogCapture log;
+    {
+        KeyValueStore store(path);
+        EXPECT_FALSE(store.WasRecovered());
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("NewPlayer", 1);
+        EXPECT_TRUE(store.Flush());
+    }
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("is empty"), std::string::npos) << log.Lines()[0].text;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+    EXPECT_EQ(KeyValueStore(path).GetInt("NewPlayer"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Profiles that cannot be written
+
+// The profile as the player left it: closed cleanly, or with its last commits still in the WAL (the
+// game was killed, or the folder became read-only while it ran).
+void MakeProgress(const std::filesystem::path& path, bool leaveWal) {
+    auto store = std::make_unique<KeyValueStore>(path);
+    store->SetInt("Coins", 1250);
+    store->SetInt("LevelUnlocked", 4);
+    store->SetString("GameSave", R"({"waveIndex":3})");
+    ASSERT_TRUE(store->Flush());
+    if (!leaveWal) return;
+    // Copies taken while the store is open hold the commits in the -wal, not yet in the main file.
+    const std::filesystem::path copy = path.parent_path() / "copy";
+    std::filesystem::create_directory(copy);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::copy_file(path.string() + suffix, (copy / path.filename()).string() + suffix);
+    store.reset();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::rename((copy / path.filename()).string() + suffix, path.string() + suffix);
+    std::filesystem::remove(copy);
+    ASSERT_GT(std::filesystem::file_size(path.string() + "-wal"), 0u);
+}
+
+// Every file's name and bytes, but those of the -shm: SQLite's scratch index of the WAL, rebuilt at will.
+std::vector<std::pair<std::string, std::string>> FolderContent(const std::filesystem::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        files.emplace_back(name, name.ends_with("-shm") ? "" : ReadBytes(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ReadOnlyDiskTest : public KeyValueStoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyDiskTest, ShowsTheProgressWithOneWarningAndLeavesTheFileAlone) {
+    MakeProgress(path, /*leaveWal=*/GetParam());
+    const auto before = FolderContent(dir.Path());
+
+    TestVfs vfs;
+    vfs.SetReadOnlyDisk(true);
+    LogCapture log;
+    {
+        KeyValueStore store(path, KeyValueStoreOptions{vfs.Name()});
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_FALSE(store.WasRecovered());
+        EXPECT_EQ(store.GetInt("Coins"), 1250);
+        EXPECT_EQ(store.GetInt("LevelUnlocked"), 4);
+        EXPECT_EQ(store.GetString("GameSave"), R"({"waveIndex":3})");
+        store.SetInt("Coins", 1300);
+        EXPECT_EQ(store.GetInt("Coins"), 1300);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_FALSE(store.Flush());
+    }
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_NE(lines[0].text.find("nothing from this session will be saved"), std::string::npos)
+        << lines[0].text;
+
+    EXPECT_TRUE(FolderContent(dir.Path()) == before) << "nothing was moved, made or written";
+    EXPECT_EQ(KeyValueStore(path).GetInt("Coins"), 1250) << "the disk writable again, the progress is there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyDiskTest, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "CommitsStillInTheWal" : "ClosedCleanly";
+});
+
+TEST_F(KeyValueStoreTest, ADamagedFileOnAReadOnlyDiskStaysWhereItIs) {
+    MakeGarbage(path);
+    const std::string original = ReadBytes(path);
+    TestVfs vfs;
+    vfs.SetReadOnlyDisk(true);
+    LogCapture log;
+    KeyValueStore store(path, KeyValueStoreOptions{vfs.Name()});
+    EXPECT_FALSE(store.IsReadOnly());
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(ReadBytes(path) == original);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commits
+
+TEST_F(KeyValueStoreTest, ABatchCommitsItsFlushesOnceAtItsEnd) {
+    TestVfs vfs;
+    KeyValueStore store(path, KeyValueStoreOptions{vfs.Name()});
+    const int syncsAtOpen = vfs.Syncs();
+    {
+        KeyValueStore::Batch batch(store);
+        for (int i = 0; i < 14; ++i) {
+            store.SetInt("WeaponUnlocked_" + std::to_string(i), 1);
+            EXPECT_TRUE(store.Flush());
+            KeyValueStore::Batch nested(store);
+            store.SetInt("WeaponDeck_" + std::to_string(i), 1);
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(store.CommitCount(), 0u);
+        EXPECT_EQ(vfs.Syncs(), syncsAtOpen) << "nothing reaches the disk inside the batch";
+        EXPECT_TRUE(store.HasPendingWrites());
+    }
+    EXPECT_EQ(store.CommitCount(), 1u);
+    EXPECT_FALSE(store.HasPendingWrites());
+    // WAL mode with full syncing: a commit syncs the WAL once.
+    EXPECT_EQ(vfs.Syncs(), syncsAtOpen + 1);
+    {
+        KeyValueStore::Batch batch(store);
+        store.SetInt("Coins", 5);  // no flush asked for inside: the batch's end commits nothing
+    }
+    EXPECT_EQ(store.CommitCount(), 1u);
+    EXPECT_TRUE(store.HasPendingWrites());
+
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("WeaponDeck_13"), 1);
+    EXPECT_FALSE(reopened.HasKey("Coins"));
+}
+
+// Another program (a second copy of the game, a backup tool) holding the profile's write lock.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldLock() { Release(); }
+    void Release() {
+        if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(KeyValueStoreTest, AFlushDuringAHeldWriteLockWaitsForNothingAndLosesNothing) {
+    TestVfs vfs;
+    KeyValueStore store(path, KeyValueStoreOptions{vfs.Name()});
+    store.SetInt("Coins", 10);
+    ASSERT_TRUE(store.Flush());
+
+    LogCapture log;
+    HeldLock lock(path);
+    store.SetInt("Coins", 20);
+    store.SetString("GameSave", R"({"waveIndex":2})");
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.IsWaitingForLock());
+        EXPECT_TRUE(store.HasPendingWrites());
+    }
+    store.DeleteKey("Coins");
+    store.SetInt("Coins", 30);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(vfs.Sleeps(), 0) << "the busy handler never waited";
+    EXPECT_EQ(store.GetInt("Coins"), 30);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "one line for the whole wait";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    lock.Release();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.IsWaitingForLock());
+    EXPECT_FALSE(store.HasPendingWrites());
+    EXPECT_EQ(store.CommitCount(), 2u);
+    KeyValueStore reader(path);
+    EXPECT_EQ(reader.GetInt("Coins"), 30);
+    EXPECT_EQ(reader.GetString("GameSave"), R"({"waveIndex":2})");
 }
 
 }  // namespace
