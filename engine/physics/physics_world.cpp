@@ -186,7 +186,7 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
         matrix_[layerB] &= ~LayerBit(layerA);
     }
     for (Collider* c : colliders_) {
-        if (c->fixture_ && (c->cachedLayer_ == layerA || c->cachedLayer_ == layerB)) Refilter(*c);
+        if (c->live_ && (c->cachedLayer_ == layerA || c->cachedLayer_ == layerB)) Refilter(*c);
     }
 }
 
@@ -224,7 +224,7 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) cons
 }
 
 bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
-    if (&a == &b) return false;
+    if (&a == &b || !a.live_ || !b.live_) return false;
     if (!LayersCollide(a.cachedLayer_, b.cachedLayer_)) return false;
     return a.ignored_.empty() || b.ignored_.empty() || !IsCollisionIgnored(a, b);
 }
@@ -253,6 +253,7 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Unregister(Collider& c) {
     Unbind(c);
+    if (c.fixture_) DetachFixture(c);
     for (Collider* other : c.ignored_) std::erase(other->ignored_, &c);
     c.ignored_.clear();
     Collider* last = colliders_.back();
@@ -274,6 +275,14 @@ void PhysicsWorld::Register(RigidBody2D& rb) {
                                                  : b2_staticBody;
     def.position.Set(p.x, p.y);
     def.angle = e.Rotation() * kDegToRad;
+    if (rb.type_ != BodyType::Static) {
+        def.linearVelocity = ToB2(rb.initialVelocity_);
+        def.angularVelocity = rb.initialAngularVelocity_;
+    }
+    if (rb.type_ == BodyType::Kinematic) {
+        rb.userVelocity_ = rb.initialVelocity_;
+        rb.userAngularVelocity_ = rb.initialAngularVelocity_;
+    }
     def.gravityScale = rb.gravityScale_;
     def.linearDamping = rb.linearDamping_;
     def.angularDamping = rb.angularDamping_;
@@ -282,6 +291,7 @@ void PhysicsWorld::Register(RigidBody2D& rb) {
     def.allowSleep = false;
     def.enabled = false;  // until OnEnable
     rb.body_ = world_->CreateBody(&def);
+    ++bodiesMade_;
     rb.registryIndex_ = bodies_.size();
     bodies_.push_back(&rb);
     // Colliders below that stood on their own, or on a body further up, now ride on this one.
@@ -289,17 +299,20 @@ void PhysicsWorld::Register(RigidBody2D& rb) {
 }
 
 void PhysicsWorld::Unregister(RigidBody2D& rb) {
-    // Carried colliders that are going too just leave; the others move to the next body up, or stand alone.
+    // No longer a carrier from here on. Carried colliders that are going too just leave; the others move
+    // to the next body up, or stand alone.
+    b2Body* body = rb.body_;
+    rb.body_ = nullptr;
     while (!rb.colliders_.empty()) {
         Collider& c = *rb.colliders_.back();
         if (c.IsDestroying()) {
             Unbind(c);
+            DetachFixture(c);
         } else {
             Rebind(c);
         }
     }
-    world_->DestroyBody(rb.body_);
-    rb.body_ = nullptr;
+    world_->DestroyBody(body);
     RigidBody2D* last = bodies_.back();
     bodies_[rb.registryIndex_] = last;
     last->registryIndex_ = rb.registryIndex_;
@@ -330,6 +343,7 @@ ColliderGeometry PhysicsWorld::ComputeGeometry(const Collider& c) const {
     ColliderGeometry g;
     c.ScaledSize(scale, g);
     const glm::vec2 offset = c.offset_ * scale;
+    const bool box = c.shape_ == ShapeType::Box;
     const Entity* carrier = c.rigidBody_ ? &c.rigidBody_->GetEntity() : &e;
     if (carrier == &e) {
         g.center = offset;
@@ -341,7 +355,7 @@ ColliderGeometry PhysicsWorld::ComputeGeometry(const Collider& c) const {
     const glm::vec3 ep = e.Position(), cp = carrier->Position();
     const glm::vec2 relPos = Rotate({ep.x - cp.x, ep.y - cp.y}, -carrier->Rotation() * kDegToRad);
     g.center = relPos + Rotate(offset, relTurn);
-    g.angle = c.IsBox() ? WrapRadians(relTurn) : 0.0f;
+    g.angle = box ? WrapRadians(relTurn) : 0.0f;
     return g;
 }
 
@@ -360,8 +374,46 @@ void ApplyGeometry(b2Shape* shape, const ColliderGeometry& g) {
 
 }  // namespace
 
+int PhysicsWorld::ResolveLayer(const Collider& c) const {
+    const int layer = c.Layer();
+    if (ValidLayer(layer) != layer) {
+        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0",
+                     c.GetEntity().Name(), layer);
+    }
+    return ValidLayer(layer);
+}
+
 void PhysicsWorld::Bind(Collider& c) {
-    if (c.fixture_ || !c.world_ || !c.IsActiveAndEnabled()) return;
+    if (c.live_ || !c.world_ || !c.IsActiveAndEnabled()) return;
+    c.live_ = true;
+    // Moved under another body while idle: the old fixture belongs to the old carrier.
+    if (c.fixture_ && FindCarrier(c) != c.rigidBody_) DetachFixture(c);
+    if (!c.fixture_) {
+        CreateFixture(c);
+        return;
+    }
+    // Back from idle on the fixture it kept: put it where its entity is now and let it meet again.
+    Entity& e = c.GetEntity();
+    c.boundParent_ = e.Parent();
+    c.cachedLayer_ = ResolveLayer(c);
+    if (c.implicitBody_) {
+        const glm::vec3 p = e.Position();
+        c.implicitBody_->SetTransform(b2Vec2(p.x, p.y), e.Rotation() * kDegToRad);
+        RefreshGeometry(c);
+        c.implicitBody_->SetEnabled(true);
+    } else {
+        RefreshGeometry(c);
+        b2Body* body = c.fixture_->GetBody();
+        if (c.density_ > 0.0f) {
+            c.fixture_->SetDensity(c.density_);
+            if (body->GetType() == b2_dynamicBody) body->ResetMassData();
+        }
+        if (body->IsEnabled()) Refilter(c);
+    }
+    c.queryPending_ = true;
+}
+
+void PhysicsWorld::CreateFixture(Collider& c) {
     Entity& e = c.GetEntity();
     RigidBody2D* carrier = FindCarrier(c);
     b2Body* body = nullptr;
@@ -374,20 +426,18 @@ void PhysicsWorld::Bind(Collider& c) {
         def.position.Set(p.x, p.y);
         def.angle = e.Rotation() * kDegToRad;
         c.implicitBody_ = world_->CreateBody(&def);
+        ++bodiesMade_;
         body = c.implicitBody_;
     }
     c.rigidBody_ = carrier;
     c.boundParent_ = e.Parent();
-    if (ValidLayer(e.Layer()) != e.Layer()) {
-        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0", e.Name(),
-                     e.Layer());
-    }
-    c.cachedLayer_ = ValidLayer(e.Layer());
+    c.cachedLayer_ = ResolveLayer(c);
     c.geometry_ = ComputeGeometry(c);
 
     b2CircleShape circle;
     b2PolygonShape box;
-    b2Shape* shape = c.IsBox() ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
+    b2Shape* shape =
+        c.shape_ == ShapeType::Box ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
     ApplyGeometry(shape, c.geometry_);
     b2FixtureDef def;
     def.shape = shape;
@@ -397,6 +447,7 @@ void PhysicsWorld::Bind(Collider& c) {
     def.isSensor = c.trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
+    ++fixturesMade_;
     if (carrier) carrier->colliders_.push_back(&c);
     c.queryPending_ = true;
 }
@@ -406,7 +457,7 @@ void PhysicsWorld::DetachFixture(Collider& c) {
     c.fixture_ = nullptr;
     if (c.rigidBody_) {
         std::erase(c.rigidBody_->colliders_, &c);
-        c.rigidBody_->body_->DestroyFixture(fixture);
+        fixture->GetBody()->DestroyFixture(fixture);
         c.rigidBody_ = nullptr;
     } else {
         world_->DestroyBody(c.implicitBody_);
@@ -415,20 +466,43 @@ void PhysicsWorld::DetachFixture(Collider& c) {
 }
 
 void PhysicsWorld::Unbind(Collider& c) {
-    if (!c.fixture_) return;
-    c.queryPending_ = false;
-    DetachFixture(c);
+    if (!c.live_) return;
     // Out of the world first, so that exit callbacks querying it no longer find the collider.
+    c.live_ = false;
+    c.queryPending_ = false;
+    if (c.implicitBody_) {
+        c.implicitBody_->SetEnabled(false);
+    } else if (c.fixture_) {
+        // On a body that stays in the world: the fixture meets nothing (the filter reads live_) and weighs
+        // nothing until the collider comes back.
+        b2Body* body = c.fixture_->GetBody();
+        if (c.fixture_->GetDensity() > 0.0f) {
+            c.fixture_->SetDensity(0.0f);
+            if (body->GetType() == b2_dynamicBody) body->ResetMassData();
+        }
+        if (body->IsEnabled()) c.fixture_->Refilter();
+    }
     contacts_.EndPairsOf(c);
 }
 
 void PhysicsWorld::Rebind(Collider& c) {
     if (!c.fixture_) return;
     if (FindCarrier(c) == c.rigidBody_) return;
-    // Moving between bodies keeps the pairs: the next step tells whether they still touch.
+    // Moving between bodies keeps the pairs: the next step tells whether they still touch. An idle
+    // collider gets its new fixture when it comes back.
     DetachFixture(c);
-    Bind(c);
-    if (!c.fixture_) contacts_.EndPairsOf(c);
+    if (c.live_) CreateFixture(c);
+}
+
+void PhysicsWorld::RemakeFixture(Collider& c) {
+    if (!c.fixture_) return;
+    DetachFixture(c);
+    if (c.live_) CreateFixture(c);
+}
+
+void PhysicsWorld::TriggerChanged(Collider& c) {
+    contacts_.EndPairsOf(c);
+    if (c.live_) c.queryPending_ = true;
 }
 
 void PhysicsWorld::RebindSubtree(const Entity& root) {
@@ -487,7 +561,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncColliders(float fraction) {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->fixture_) continue;
+        if (!c->live_ || !c->fixture_) continue;
         const Entity& e = c->GetEntity();
         // Re-parented: maybe onto another body, maybe out from under its own.
         if (e.Parent() != c->boundParent_ || (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity()))) {
@@ -495,7 +569,7 @@ void PhysicsWorld::SyncColliders(float fraction) {
             Rebind(*c);
             if (!c->fixture_) continue;
         }
-        if (const int layer = ValidLayer(e.Layer()); layer != c->cachedLayer_) {
+        if (const int layer = ValidLayer(c->Layer()); layer != c->cachedLayer_) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
@@ -692,7 +766,8 @@ void PhysicsWorld::GatherOwnPairs() {
         if (!c->queryPending_) continue;
         c->queryPending_ = false;
         b2Fixture* f = c->fixture_;
-        if (!f || !f->GetBody()->IsEnabled() || f->GetBody()->GetType() == b2_dynamicBody) continue;
+        if (!f || !c->live_ || !f->GetBody()->IsEnabled() || f->GetBody()->GetType() == b2_dynamicBody)
+            continue;
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
         OwnPairQuery query(*this, *c, f, contacts_);
@@ -707,7 +782,7 @@ namespace {
 // Queries read the entity's layer as it is now: code often moves an object to a layer and probes at once.
 bool PassesQuery(const Collider& c, LayerMask mask, QueryTriggers triggers) {
     if (triggers == QueryTriggers::Ignore && c.IsTrigger()) return false;
-    return (mask & LayerBit(ValidLayer(c.GetEntity().Layer()))) != 0;
+    return c.IsLive() && (mask & LayerBit(ValidLayer(c.Layer()))) != 0;
 }
 
 class PointQuery final : public b2QueryCallback {

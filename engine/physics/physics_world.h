@@ -47,9 +47,11 @@ public:
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
 
-    // --- World settings
+    // --- World settings, each runtime's world its own
     glm::vec2 Gravity() const;
-    void SetGravity(glm::vec2 gravity);  // zero by default: the battlefield is seen from above
+    // Zero unless the game sets it: the engine makes no guess about which way is down. A body that must
+    // not fall in a world with gravity (a projectile) is made with BodyDef::gravityScale 0.
+    void SetGravity(glm::vec2 gravity);
     void SetSolverIterations(int velocityIterations, int positionIterations);
 
     // --- Layers: every pair of layers collides unless switched off.
@@ -91,6 +93,9 @@ public:
     std::uint64_t StepCount() const { return stepCount_; }
     std::size_t BodyCount() const { return bodies_.size(); }
     std::size_t ColliderCount() const { return colliders_.size(); }
+    // Box2D bodies and fixtures made so far: an object coming back from its pool makes none.
+    std::uint64_t BodiesMade() const { return bodiesMade_; }
+    std::uint64_t FixturesMade() const { return fixturesMade_; }
     b2World& Raw() { return *world_; }  // debug drawing and benchmarks
 
     // --- Module
@@ -108,11 +113,15 @@ private:
     void Register(RigidBody2D& body);
     void Unregister(RigidBody2D& body);
 
-    // Colliders in the world.
-    void Bind(Collider& collider);           // creates the fixture on its carrier
-    void Unbind(Collider& collider);         // removes it (overlaps end first)
+    // Colliders in the world. A collider keeps its fixture while idle (switched off, its object inactive).
+    void Bind(Collider& collider);           // in: makes the fixture, or wakes the one it kept
+    void Unbind(Collider& collider);         // idle: meets nothing, found by nothing; overlaps end
+    void CreateFixture(Collider& collider);  // on its carrier, or on an implicit static body
     void DetachFixture(Collider& collider);  // takes its fixture (and implicit body) out of the world
     void Rebind(Collider& collider);         // the carrier may have changed
+    void RemakeFixture(Collider& collider);  // the kind of shape changed
+    void TriggerChanged(Collider& collider);
+    int ResolveLayer(const Collider& collider) const;
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;
     static bool IsWithin(const Entity& entity, const Entity& root);  // root itself or below it
@@ -138,6 +147,8 @@ private:
     std::vector<RigidBody2D*> bodies_;
     ContactTracker contacts_;
     std::uint32_t nextColliderId_ = 1;
+    std::uint64_t bodiesMade_ = 0;
+    std::uint64_t fixturesMade_ = 0;
     std::uint64_t stepCount_ = 0;
     int stepsThisFrame_ = 0;
     int velocityIterations_ = 8;

@@ -14,7 +14,18 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
-RigidBody2D::RigidBody2D(BodyType type) : type_(type) {}
+RigidBody2D::RigidBody2D(const BodyDef& def)
+    : type_(def.type),
+      initialVelocity_(def.velocity),
+      initialAngularVelocity_(def.angularVelocity * kDegToRad),
+      gravityScale_(def.gravityScale),
+      linearDamping_(def.linearDamping),
+      angularDamping_(def.angularDamping),
+      fixedRotation_(def.fixedRotation),
+      bullet_(def.bullet),
+      simulated_(def.simulated) {}
+
+RigidBody2D::RigidBody2D(BodyType type) : RigidBody2D(BodyDef{.type = type}) {}
 
 RigidBody2D::~RigidBody2D() = default;
 

@@ -86,10 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 // a step's (0.1), and the frames' own points (-0.1, +0.1) both miss it.
 TEST(ContactTest, CodeMovedBodyAtDoubleSpeedIsCheckedAtEveryStep) {
     Scene s;
-    Entity* a = s.Add("A", {-3.1f, 0.0f}, Carrier::Kinematic, true);
-    Entity* b = s.Add("B", {0.0f, 0.0f}, Carrier::None, false);
-    a->GetComponent<CircleCollider2D>()->SetRadius(0.04f);
-    b->GetComponent<CircleCollider2D>()->SetRadius(0.03f);
+    Entity* a = s.Add("A", {-3.1f, 0.0f}, Carrier::Kinematic, ColliderDef::Circle(0.04f).Trigger());
+    s.Add("B", {0.0f, 0.0f}, Carrier::None, ColliderDef::Circle(0.03f));
     a->AddComponent<CodeMover>(glm::vec2{6.0f, 0.0f});
     s.rt.SetTimeScale(2.0f);
     s.rt.RunFrames(31);
@@ -210,7 +208,8 @@ TEST(ContactTest, ColliderAddedToAnObjectAfterItsDestroyRequestLeavesTheWorldWit
     s.rt.Tick();
     s.journal.Take();
     a->Destroy();
-    a->AddComponent<CircleCollider2D>(0.5f);  // say, a hit box made by a callback of the same frame
+    a->AddComponent<Collider>(
+        ColliderDef::Circle(0.5f));  // say, a hit box made by a callback of the same frame
     s.rt.Tick();
     EXPECT_EQ(s.physics.ColliderCount(), 1u);
     EXPECT_EQ(s.physics.BodyCount(), 0u);
@@ -222,7 +221,7 @@ TEST(ContactTest, ExitsOfAnObjectDestroyedWithItsBodyComeOnceOnly) {
     Scene s;
     Entity* a = s.Add("A", {0.0f, 0.0f}, Carrier::Dynamic, false);
     Entity* sensor = s.rt.CreateEntity("sensor", a);
-    sensor->AddComponent<CircleCollider2D>(3.0f)->SetTrigger(true);
+    sensor->AddComponent<Collider>(ColliderDef::Circle(3.0f).Trigger());
     s.Add("B", {0.2f, 0.0f}, Carrier::None, true);
     s.rt.Tick();
     ASSERT_EQ(s.journal.Take(), (Lines{"A enter B", "B enter A", "B enter sensor"}));
@@ -257,8 +256,7 @@ TEST(ContactTest, EnterCallbackThatDestroysItselfStillLetsTheOtherSideEnterThenE
 // An explosion-like enter that switches off every other collider around, while more enters are pending.
 TEST(ContactTest, CallbackThatSwitchesOffManyCollidersDuringDeliveryIsSafe) {
     Scene s;
-    Entity* blast = s.Add("blast", {0.0f, 0.0f}, Carrier::Kinematic, true);
-    blast->GetComponent<CircleCollider2D>()->SetRadius(3.0f);
+    Entity* blast = s.Add("blast", {0.0f, 0.0f}, Carrier::Kinematic, ColliderDef::Circle(3.0f).Trigger());
     std::vector<Entity*> crowd;
     for (int i = 0; i < 10; ++i) {
         // On a ring of radius 2: inside the blast, apart from each other.
@@ -336,10 +334,10 @@ TEST(ContactTest, ResizingASensorAroundAStillObjectRaisesEnterAndExit) {
     s.Add("z", {3.0f, 0.0f}, Carrier::Kinematic, false);
     s.rt.Tick();
     EXPECT_TRUE(s.journal.Take().empty());
-    eye->GetComponent<CircleCollider2D>()->SetRadius(3.0f);
+    Scene::Col(eye).Reshape(ColliderDef::Circle(3.0f));
     s.rt.Tick();
     EXPECT_EQ(s.journal.Take(), (Lines{"eye enter z", "z enter eye"}));
-    eye->GetComponent<CircleCollider2D>()->SetRadius(1.0f);
+    Scene::Col(eye).Reshape(ColliderDef::Circle(1.0f));
     s.rt.Tick();
     EXPECT_EQ(s.journal.Take(), (Lines{"eye exit z", "z exit eye"}));
 }

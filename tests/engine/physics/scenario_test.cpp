@@ -46,22 +46,21 @@ TEST_P(MotorSweepTest, EveryGearIsSweptOncePerRevolution) {
     const MotorCase c = GetParam();
     Scene s;
     Entity* motor = s.rt.CreateEntity("motor");
-    motor->AddComponent<RigidBody2D>(BodyType::Kinematic);
+    motor->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
     Entity* arm = s.rt.CreateEntity("arm", motor);
     arm->AddComponent<Spinner>();
     Entity* sensor = s.rt.CreateEntity("sensor", arm);
     sensor->SetLocalPosition({1.2f, 0.0f, 0.0f});
-    if (c.sensorBody) sensor->AddComponent<RigidBody2D>(BodyType::Kinematic);
-    sensor->AddComponent<CircleCollider2D>(0.01f)->SetTrigger(true);
+    if (c.sensorBody) sensor->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+    sensor->AddComponent<Collider>(ColliderDef::Circle(0.01f).Trigger());
     std::map<std::string, int> sweeps;
     sensor->AddComponent<SweepCounter>(sweeps);
     const char* names[] = {"right", "top", "left", "bottom"};
     for (int i = 0; i < 4; ++i) {
         const float a = 1.5707964f * static_cast<float>(i);
         // A gear of radius 0.1 at distance 1.25: the sensor's path crosses it over about 8 degrees.
-        Entity* gear =
-            s.Add(names[i], {1.25f * std::cos(a + 0.1f), 1.25f * std::sin(a + 0.1f)}, Carrier::None, false);
-        gear->GetComponent<CircleCollider2D>()->SetRadius(0.1f);
+        s.Add(names[i], {1.25f * std::cos(a + 0.1f), 1.25f * std::sin(a + 0.1f)}, Carrier::None,
+              ColliderDef::Circle(0.1f));
     }
     s.rt.SetTimeScale(c.timeScale);
     s.rt.RunFrames(static_cast<int>(180.0f / c.timeScale) + 1);  // three revolutions
@@ -105,10 +104,10 @@ struct Battlefield : Scene {
 
     Battlefield() {
         player = rt.CreateEntity("player");
-        player->AddComponent<RigidBody2D>(BodyType::Kinematic);
-        player->AddComponent<CircleCollider2D>(0.5f);
+        player->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+        player->AddComponent<Collider>(ColliderDef::Circle(0.5f));
         Entity* eye = rt.CreateEntity("eye", player);
-        eye->AddComponent<CircleCollider2D>(4.0f)->SetTrigger(true);
+        eye->AddComponent<Collider>(ColliderDef::Circle(4.0f).Trigger());
         sight = eye->AddComponent<SightList>();
     }
 
@@ -116,8 +115,8 @@ struct Battlefield : Scene {
         Entity* e = rt.CreateEntity(name);
         e->SetPosition({at.x, at.y, 0.0f});
         e->SetLayer(7);
-        e->AddComponent<RigidBody2D>(BodyType::Kinematic);
-        e->AddComponent<CircleCollider2D>(0.4f);
+        e->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+        e->AddComponent<Collider>(ColliderDef::Circle(0.4f));
         e->AddComponent<Damageable>();
         e->AddComponent<CodeMover>(glm::vec2{-speed, 0.0f});
         return e;
