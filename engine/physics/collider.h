@@ -82,6 +82,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class OwnPairFinder;
     friend class RigidBody2D;
 
     // Fills the size part of the geometry (radius or half extents) for the entity's scale.
@@ -108,7 +109,9 @@ private:
     bool live_ = false;                    // between OnEnable and OnDisable
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
-    bool queryPending_ = false;       // look for overlaps with non-dynamic bodies after the next step
+    bool queryPending_ = false;       // moved or changed: its pairs with non-dynamic bodies are tested again
+    int ownProxy_ = -1;               // in OwnPairFinder's broad phase
+    glm::vec2 ownCentre_{0.0f};       // of its box when the proxy last moved
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/physics/own_pair_finder.h"
 
 #include <box2d/box2d.h>
 
@@ -69,58 +70,6 @@ int ValidLayer(int layer) {
     return (layer >= 0 && layer < kLayerCount) ? layer : 0;
 }
 
-bool Overlapping(const b2Fixture* a, const b2Fixture* b) {
-    return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(),
-                         b->GetBody()->GetTransform());
-}
-
-// Where and along which normal (from a to b) two solid shapes touch, for pairs Box2D does not solve.
-void ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point, glm::vec2& normal) {
-    const b2Shape* sa = fa->GetShape();
-    const b2Shape* sb = fb->GetShape();
-    const b2Transform& xa = fa->GetBody()->GetTransform();
-    const b2Transform& xb = fb->GetBody()->GetTransform();
-    const bool polyA = sa->GetType() == b2Shape::e_polygon;
-    const bool polyB = sb->GetType() == b2Shape::e_polygon;
-    b2Manifold m;
-    bool flipped = false;
-    if (!polyA && !polyB) {
-        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb),
-                         xb);
-    } else if (polyA && !polyB) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
-                                  static_cast<const b2CircleShape*>(sb), xb);
-    } else if (!polyA && polyB) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb,
-                                  static_cast<const b2CircleShape*>(sa), xa);
-        flipped = true;
-    } else {
-        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa,
-                          static_cast<const b2PolygonShape*>(sb), xb);
-    }
-    if (m.pointCount > 0) {
-        b2WorldManifold wm;
-        if (flipped) {
-            wm.Initialize(&m, xb, sb->m_radius, xa, sa->m_radius);
-            normal = -FromB2(wm.normal);
-        } else {
-            wm.Initialize(&m, xa, sa->m_radius, xb, sb->m_radius);
-            normal = FromB2(wm.normal);
-        }
-        point = FromB2(wm.points[0]);
-        return;
-    }
-    // Deep inside each other, where the clipping finds no face: push apart along the centres.
-    b2AABB ba, bb;
-    sa->ComputeAABB(&ba, xa, 0);
-    sb->ComputeAABB(&bb, xb, 0);
-    const glm::vec2 ca = FromB2(ba.GetCenter()), cb = FromB2(bb.GetCenter());
-    const glm::vec2 d = cb - ca;
-    const float len = std::sqrt(d.x * d.x + d.y * d.y);
-    normal = len > 1e-6f ? d / len : glm::vec2(0.0f, 1.0f);
-    point = (ca + cb) * 0.5f;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- filter
@@ -143,7 +92,8 @@ private:
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       filter_(std::make_unique<Filter>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      ownPairs_(std::make_unique<OwnPairFinder>()) {
     matrix_.fill(kAllLayers);
     world_->SetContactFilter(filter_.get());
     // A sleeping body skips contact updates, so a static collider moved next to it would go unnoticed.
@@ -231,7 +181,7 @@ bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::Refilter(Collider& c) {
     c.fixture_->Refilter();
-    c.queryPending_ = true;
+    MarkChanged(c);
     // Refilter alone finds new pairs only at the end of the next step; a no-op move makes it the start.
     b2Body* body = c.fixture_->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -254,6 +204,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     Unbind(c);
     if (c.fixture_) DetachFixture(c);
+    if (c.queryPending_) std::erase(changed_, &c);
     for (Collider* other : c.ignored_) std::erase(other->ignored_, &c);
     c.ignored_.clear();
     Collider* last = colliders_.back();
@@ -410,7 +361,8 @@ void PhysicsWorld::Bind(Collider& c) {
         }
         if (body->IsEnabled()) Refilter(c);
     }
-    c.queryPending_ = true;
+    ownPairs_->Sync(c);
+    MarkChanged(c);
 }
 
 void PhysicsWorld::CreateFixture(Collider& c) {
@@ -449,10 +401,12 @@ void PhysicsWorld::CreateFixture(Collider& c) {
     c.fixture_ = body->CreateFixture(&def);
     ++fixturesMade_;
     if (carrier) carrier->colliders_.push_back(&c);
-    c.queryPending_ = true;
+    ownPairs_->Sync(c);
+    MarkChanged(c);
 }
 
 void PhysicsWorld::DetachFixture(Collider& c) {
+    ownPairs_->Remove(c);
     b2Fixture* fixture = c.fixture_;
     c.fixture_ = nullptr;
     if (c.rigidBody_) {
@@ -469,7 +423,7 @@ void PhysicsWorld::Unbind(Collider& c) {
     if (!c.live_) return;
     // Out of the world first, so that exit callbacks querying it no longer find the collider.
     c.live_ = false;
-    c.queryPending_ = false;
+    ownPairs_->Remove(c);
     if (c.implicitBody_) {
         c.implicitBody_->SetEnabled(false);
     } else if (c.fixture_) {
@@ -502,7 +456,7 @@ void PhysicsWorld::RemakeFixture(Collider& c) {
 
 void PhysicsWorld::TriggerChanged(Collider& c) {
     contacts_.EndPairsOf(c);
-    if (c.live_) c.queryPending_ = true;
+    if (c.live_) MarkChanged(c);
 }
 
 void PhysicsWorld::RebindSubtree(const Entity& root) {
@@ -528,7 +482,7 @@ bool PhysicsWorld::RefreshGeometry(Collider& c, float fraction) {
     b2Body* body = c.fixture_->GetBody();
     if (body->GetType() == b2_dynamicBody) body->ResetMassData();
     body->SetTransform(body->GetPosition(), body->GetAngle());
-    if (body->GetType() != b2_dynamicBody) c.queryPending_ = true;
+    if (body->GetType() != b2_dynamicBody) MarkChanged(c);
     return true;
 }
 
@@ -585,7 +539,7 @@ void PhysicsWorld::SyncColliders(float fraction) {
                 const b2Vec2 to =
                     fraction < 1.0f ? bp + fraction * b2Vec2(p.x - bp.x, p.y - bp.y) : b2Vec2(p.x, p.y);
                 c->implicitBody_->SetTransform(to, fraction < 1.0f ? bt + dTurn * fraction : turn);
-                c->queryPending_ = true;
+                MarkChanged(*c);
             }
         }
     }
@@ -621,7 +575,7 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
             if (moved || turned) {
                 body->SetTransform(b2Vec2(ep.x, ep.y), eTurn);
                 if (!dynamic) {
-                    for (Collider* c : rb->colliders_) c->queryPending_ = true;
+                    for (Collider* c : rb->colliders_) MarkChanged(*c);
                 }
             }
             continue;
@@ -654,7 +608,7 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
         body->SetLinearVelocity(ToB2(v));
         body->SetAngularVelocity(w);
         if (v.x != 0.0f || v.y != 0.0f || w != 0.0f) {
-            for (Collider* c : rb->colliders_) c->queryPending_ = true;
+            for (Collider* c : rb->colliders_) MarkChanged(*c);
         }
     }
 }
@@ -704,7 +658,7 @@ void PhysicsWorld::GatherContacts() {
         if (!ca || !cb || !ShouldCollide(*ca, *cb)) continue;
         if (fa->IsSensor() || fb->IsSensor()) {
             // Box2D's touching flag is from the start of the step; triggers report where things are now.
-            if (Overlapping(fa, fb)) contacts_.Add(*ca, *cb, true, true, {}, {});
+            if (OwnPairFinder::Overlapping(fa, fb)) contacts_.Add(*ca, *cb, true, true, {}, {});
             continue;
         }
         if (!k->IsTouching()) continue;
@@ -712,67 +666,13 @@ void PhysicsWorld::GatherContacts() {
         k->GetWorldManifold(&wm);
         contacts_.Add(*ca, *cb, true, false, FromB2(wm.points[0]), FromB2(wm.normal));
     }
-    GatherOwnPairs();
+    ownPairs_->Gather(*this, changed_, contacts_);
 }
 
-namespace {
-
-// Candidates of our own pass: colliders on other non-dynamic bodies that the query overlaps.
-class OwnPairQuery final : public b2QueryCallback {
-public:
-    OwnPairQuery(const PhysicsWorld& world, Collider& self, b2Fixture* fixture, ContactTracker& contacts)
-        : world_(world), self_(self), fixture_(fixture), contacts_(contacts) {}
-
-    bool ReportFixture(b2Fixture* other) override {
-        const b2Body* body = fixture_->GetBody();
-        const b2Body* otherBody = other->GetBody();
-        if (otherBody == body || otherBody->GetType() == b2_dynamicBody) return true;
-        if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody) return true;
-        Collider* oc = ColliderOf(other);
-        if (!oc || !world_.ShouldCollide(self_, *oc) || !Overlapping(fixture_, other)) return true;
-        const bool trigger = fixture_->IsSensor() || other->IsSensor();
-        glm::vec2 point{0.0f}, normal{0.0f};
-        if (!trigger) ContactGeometry(fixture_, other, point, normal);
-        contacts_.Add(self_, *oc, false, trigger, point, normal);
-        return true;
-    }
-
-private:
-    const PhysicsWorld& world_;
-    Collider& self_;
-    b2Fixture* fixture_;
-    ContactTracker& contacts_;
-};
-
-}  // namespace
-
-void PhysicsWorld::GatherOwnPairs() {
-    // Last step's pairs of ours that still touch. Box2D owns a pair once a dynamic body is in it.
-    for (const ContactTracker::Pair& p : contacts_.Pairs()) {
-        if (p.native || !p.a->fixture_ || !p.b->fixture_) continue;
-        const b2Fixture* fa = p.a->fixture_;
-        const b2Fixture* fb = p.b->fixture_;
-        const b2BodyType ta = fa->GetBody()->GetType(), tb = fb->GetBody()->GetType();
-        if (ta == b2_dynamicBody || tb == b2_dynamicBody) continue;
-        if (ta == b2_staticBody && tb == b2_staticBody) continue;  // a body turned static meanwhile
-        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) continue;
-        if (!ShouldCollide(*p.a, *p.b) || !Overlapping(fa, fb)) continue;
-        glm::vec2 point{0.0f}, normal{0.0f};
-        if (!p.trigger) ContactGeometry(fa, fb, point, normal);
-        contacts_.Add(*p.a, *p.b, false, p.trigger, point, normal);
-    }
-    // Whatever moved or came in looks for new partners among the other non-dynamic bodies.
-    for (Collider* c : colliders_) {
-        if (!c->queryPending_) continue;
-        c->queryPending_ = false;
-        b2Fixture* f = c->fixture_;
-        if (!f || !c->live_ || !f->GetBody()->IsEnabled() || f->GetBody()->GetType() == b2_dynamicBody)
-            continue;
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-        OwnPairQuery query(*this, *c, f, contacts_);
-        world_->QueryAABB(&query, box);
-    }
+void PhysicsWorld::MarkChanged(Collider& c) {
+    if (c.queryPending_) return;
+    c.queryPending_ = true;
+    changed_.push_back(&c);
 }
 
 // ---------------------------------------------------------------------------------------------- queries

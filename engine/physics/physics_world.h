@@ -22,6 +22,8 @@ class b2Body;
 
 namespace engine {
 
+class OwnPairFinder;
+
 // Which body pairs meet. Box2D only makes contacts where a dynamic body takes part; those pairs are
 // Box2D's. Kinematic bodies stay true kinematic bodies (infinite mass against dynamic ones), and the
 // pairs Box2D leaves out (kinematic with kinematic, kinematic with static) are found by our own pass
@@ -106,6 +108,7 @@ private:
     friend class Collider;
     friend class RigidBody2D;
     class Filter;
+    friend class OwnPairFinder;
 
     // Registration, from the components' attach and detach.
     void Register(Collider& collider);
@@ -121,6 +124,8 @@ private:
     void Rebind(Collider& collider);         // the carrier may have changed
     void RemakeFixture(Collider& collider);  // the kind of shape changed
     void TriggerChanged(Collider& collider);
+    // Its pairs with other non-dynamic bodies are tested again after the next step.
+    void MarkChanged(Collider& collider);
     int ResolveLayer(const Collider& collider) const;
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;
@@ -137,7 +142,6 @@ private:
     void SyncBodies(float dt, float fraction, bool jump);
     void WriteBackBodies();
     void GatherContacts();
-    void GatherOwnPairs();
 
     Runtime& runtime_;
     std::unique_ptr<Filter> filter_;
@@ -146,6 +150,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody2D*> bodies_;
     ContactTracker contacts_;
+    std::unique_ptr<OwnPairFinder> ownPairs_;
+    std::vector<Collider*> changed_;  // marked by MarkChanged since the last step
     std::uint32_t nextColliderId_ = 1;
     std::uint64_t bodiesMade_ = 0;
     std::uint64_t fixturesMade_ = 0;

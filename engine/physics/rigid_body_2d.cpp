@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
+#include "engine/physics/own_pair_finder.h"
+
 #include <box2d/box2d.h>
 
 namespace engine {
@@ -67,12 +69,16 @@ void RigidBody2D::ApplyBodyState() {
         teleportPending_ = true;
         remainingMove_ = {0.0f, 0.0f};
         remainingTurn_ = 0.0f;
-        for (Collider* c : colliders_) c->queryPending_ = true;
+        for (Collider* c : colliders_) {
+            world_->ownPairs_->Sync(*c);
+            world_->MarkChanged(*c);
+        }
     } else {
         body_->SetEnabled(false);
         codeMoved_ = codeTurned_ = false;
         codeVelocity_ = {0.0f, 0.0f};
         codeAngularVelocity_ = 0.0f;
+        for (Collider* c : colliders_) world_->ownPairs_->Sync(*c);
         world_->EndOverlaps(*this);
     }
 }
@@ -95,7 +101,10 @@ void RigidBody2D::SetType(BodyType type) {
     codeAngularVelocity_ = 0.0f;
     // Box2D drops the body's contacts; have them found again at the next step, not one later.
     body_->SetTransform(body_->GetPosition(), body_->GetAngle());
-    for (Collider* c : colliders_) c->queryPending_ = true;
+    for (Collider* c : colliders_) {
+        world_->ownPairs_->Sync(*c);
+        world_->MarkChanged(*c);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------- motion
@@ -217,7 +226,7 @@ void RigidBody2D::Teleport(glm::vec2 position, float degrees) {
     codeMoved_ = codeTurned_ = false;
     codeVelocity_ = {0.0f, 0.0f};
     codeAngularVelocity_ = 0.0f;
-    for (Collider* c : colliders_) c->queryPending_ = true;
+    for (Collider* c : colliders_) world_->MarkChanged(*c);
 }
 
 }  // namespace engine

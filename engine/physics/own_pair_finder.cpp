@@ -1,0 +1,198 @@
+#include "engine/physics/own_pair_finder.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_tracker.h"
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+glm::vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+
+b2AABB BoxOf(const b2Fixture* f) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    return box;
+}
+
+bool Member(const Collider& c, const b2Fixture* f) {
+    return f && f->GetBody()->IsEnabled() && f->GetBody()->GetType() != b2_dynamicBody && c.IsLive();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------- geometry
+
+bool OwnPairFinder::Overlapping(const b2Fixture* a, const b2Fixture* b) {
+    const b2Shape* sa = a->GetShape();
+    const b2Shape* sb = b->GetShape();
+    const b2Transform& xa = a->GetBody()->GetTransform();
+    const b2Transform& xb = b->GetBody()->GetTransform();
+    // Circles meet circles in most pairs (sensors, walkers, sights): no need for the general distance test.
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_circle) {
+        const b2Vec2 ca = b2Mul(xa, static_cast<const b2CircleShape*>(sa)->m_p);
+        const b2Vec2 cb = b2Mul(xb, static_cast<const b2CircleShape*>(sb)->m_p);
+        const float reach = sa->m_radius + sb->m_radius;
+        // The general test counts shapes closer than ten times epsilon as overlapping; so does this one.
+        const float limit = reach + 10.0f * b2_epsilon;
+        return b2DistanceSquared(ca, cb) < limit * limit;
+    }
+    return b2TestOverlap(sa, 0, sb, 0, xa, xb);
+}
+
+void OwnPairFinder::ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point,
+                                    glm::vec2& normal) {
+    const b2Shape* sa = fa->GetShape();
+    const b2Shape* sb = fb->GetShape();
+    const b2Transform& xa = fa->GetBody()->GetTransform();
+    const b2Transform& xb = fb->GetBody()->GetTransform();
+    const bool polyA = sa->GetType() == b2Shape::e_polygon;
+    const bool polyB = sb->GetType() == b2Shape::e_polygon;
+    b2Manifold m;
+    bool flipped = false;
+    if (!polyA && !polyB) {
+        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb),
+                         xb);
+    } else if (polyA && !polyB) {
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                                  static_cast<const b2CircleShape*>(sb), xb);
+    } else if (!polyA && polyB) {
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb,
+                                  static_cast<const b2CircleShape*>(sa), xa);
+        flipped = true;
+    } else {
+        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                          static_cast<const b2PolygonShape*>(sb), xb);
+    }
+    if (m.pointCount > 0) {
+        b2WorldManifold wm;
+        if (flipped) {
+            wm.Initialize(&m, xb, sb->m_radius, xa, sa->m_radius);
+            normal = -FromB2(wm.normal);
+        } else {
+            wm.Initialize(&m, xa, sa->m_radius, xb, sb->m_radius);
+            normal = FromB2(wm.normal);
+        }
+        point = FromB2(wm.points[0]);
+        return;
+    }
+    // Deep inside each other, where the clipping finds no face: push apart along the centres.
+    b2AABB ba, bb;
+    sa->ComputeAABB(&ba, xa, 0);
+    sb->ComputeAABB(&bb, xb, 0);
+    const glm::vec2 ca = FromB2(ba.GetCenter()), cb = FromB2(bb.GetCenter());
+    const glm::vec2 d = cb - ca;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    normal = len > 1e-6f ? d / len : glm::vec2(0.0f, 1.0f);
+    point = (ca + cb) * 0.5f;
+}
+
+// ---------------------------------------------------------------------------------------------- membership
+
+void OwnPairFinder::Sync(Collider& c) {
+    const bool want = Member(c, c.fixture_);
+    const bool has = c.ownProxy_ != b2BroadPhase::e_nullProxy;
+    if (want == has) return;
+    if (!want) {
+        Remove(c);
+        return;
+    }
+    const b2AABB box = BoxOf(c.fixture_);
+    c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
+    c.ownCentre_ = FromB2(box.GetCenter());
+}
+
+void OwnPairFinder::Remove(Collider& c) {
+    if (c.ownProxy_ == b2BroadPhase::e_nullProxy) return;
+    broadPhase_.DestroyProxy(c.ownProxy_);
+    c.ownProxy_ = b2BroadPhase::e_nullProxy;
+    std::erase_if(candidates_, [&c](const Candidate& k) { return k.a == &c || k.b == &c; });
+}
+
+// ---------------------------------------------------------------------------------------------- each step
+
+void OwnPairFinder::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
+    Collider* x = static_cast<Collider*>(proxyUserDataA);
+    Collider* y = static_cast<Collider*>(proxyUserDataB);
+    if (x->fixture_->GetBody() == y->fixture_->GetBody()) return;
+    if (x->Id() > y->Id()) std::swap(x, y);
+    const std::uint64_t key = ContactTracker::Key(*x, *y);
+    auto it = std::lower_bound(candidates_.begin(), candidates_.end(), key,
+                               [](const Candidate& k, std::uint64_t v) { return k.key < v; });
+    if (it != candidates_.end() && it->key == key) return;
+    Candidate k;
+    k.key = key;
+    k.a = x;
+    k.b = y;
+    found_.push_back(k);
+}
+
+void OwnPairFinder::Test(const PhysicsWorld& world, Candidate& k) const {
+    const b2Fixture* fa = k.a->fixture_;
+    const b2Fixture* fb = k.b->fixture_;
+    k.touching = false;
+    // Two static bodies never meet: a collider that code moves around should have a kinematic body.
+    if (fa->GetBody()->GetType() == b2_staticBody && fb->GetBody()->GetType() == b2_staticBody) return;
+    if (!world.ShouldCollide(*k.a, *k.b) || !Overlapping(fa, fb)) return;
+    k.touching = true;
+    k.trigger = fa->IsSensor() || fb->IsSensor();
+    if (!k.trigger) ContactGeometry(fa, fb, k.point, k.normal);
+}
+
+void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& changed,
+                           ContactTracker& contacts) {
+    for (Collider* c : changed) {
+        if (c->ownProxy_ == b2BroadPhase::e_nullProxy) continue;
+        const b2AABB box = BoxOf(c->fixture_);
+        const glm::vec2 centre = FromB2(box.GetCenter());
+        const glm::vec2 moved = centre - c->ownCentre_;
+        c->ownCentre_ = centre;
+        broadPhase_.MoveProxy(c->ownProxy_, box, b2Vec2(moved.x, moved.y));
+    }
+
+    // New candidates, merged into the sorted list from the back, in place.
+    found_.clear();
+    broadPhase_.UpdatePairs(this);
+    if (!found_.empty()) {
+        std::sort(found_.begin(), found_.end(),
+                  [](const Candidate& l, const Candidate& r) { return l.key < r.key; });
+        std::size_t i = candidates_.size(), j = found_.size();
+        candidates_.resize(i + j);
+        std::size_t out = i + j;
+        while (j > 0) {
+            if (i > 0 && candidates_[i - 1].key > found_[j - 1].key) {
+                candidates_[--out] = candidates_[--i];
+            } else {
+                candidates_[--out] = found_[--j];
+            }
+        }
+    }
+
+    // Candidates whose fattened boxes parted are dropped; the others are tested again where one moved.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        Candidate& k = candidates_[i];
+        if (!broadPhase_.TestOverlap(k.a->ownProxy_, k.b->ownProxy_)) continue;
+        if (k.fresh || k.a->queryPending_ || k.b->queryPending_) {
+            Test(world, k);
+            k.fresh = false;
+        }
+        if (k.touching) contacts.Add(*k.a, *k.b, false, k.trigger, k.point, k.normal);
+        if (kept != i) candidates_[kept] = k;
+        ++kept;
+    }
+    candidates_.resize(kept);
+
+    for (Collider* c : changed) c->queryPending_ = false;
+    changed.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// OwnPairFinder: the pairs Box2D leaves out (colliders on two non-dynamic bodies, say a walker moved by
+// code inside a static trigger), found with a broad phase of their own so that only what moved is
+// looked at again.
+#pragma once
+
+#include <box2d/b2_broad_phase.h>
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <vector>
+
+class b2Fixture;
+
+namespace engine {
+
+class Collider;
+class ContactTracker;
+class PhysicsWorld;
+
+// Holds a proxy for every live collider on an enabled kinematic or static body (Box2D's own world keeps
+// the dynamic ones). A candidate is a pair whose fattened boxes overlap; its exact overlap is tested
+// again only in a step where one of the two moved or changed, and kept from the last test otherwise.
+class OwnPairFinder {
+public:
+    // Membership follows the collider's state: live, its body enabled and not dynamic.
+    void Sync(Collider& collider);
+    void Remove(Collider& collider);
+    // Once a step, after Box2D's: moves the proxies of the colliders marked as changed, finds the new
+    // candidates, and adds the touching pairs to `contacts`. Clears the marks.
+    void Gather(const PhysicsWorld& world, std::vector<Collider*>& changed, ContactTracker& contacts);
+
+    std::size_t CandidateCount() const { return candidates_.size(); }
+
+    // Exact overlap of two fixtures where their bodies stand now.
+    static bool Overlapping(const b2Fixture* a, const b2Fixture* b);
+    // Where and along which normal (from a to b) two solid shapes touch.
+    static void ContactGeometry(const b2Fixture* a, const b2Fixture* b, glm::vec2& point, glm::vec2& normal);
+
+    // Called back by the broad phase.
+    void AddPair(void* proxyUserDataA, void* proxyUserDataB);
+
+private:
+    struct Candidate {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;  // the lower id
+        Collider* b = nullptr;
+        bool fresh = true;  // not tested yet
+        bool touching = false;
+        bool trigger = false;
+        glm::vec2 point{0.0f};
+        glm::vec2 normal{0.0f};  // from a towards b
+    };
+
+    void Test(const PhysicsWorld& world, Candidate& c) const;
+
+    b2BroadPhase broadPhase_;
+    std::vector<Candidate> candidates_;  // sorted by key
+    std::vector<Candidate> found_;       // new ones of this step, merged in after the broad phase
+};
+
+}  // namespace engine
