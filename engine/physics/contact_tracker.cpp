@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/stay_listeners.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,7 +26,12 @@ void ContactTracker::Add(Collider& x, Collider& y, bool native, bool trigger, gl
     p.native = native;
     p.point = point;
     p.normal = swapped ? -normal : normal;
-    found_.push_back(p);
+    if (native) {
+        found_.push_back(p);
+        return;
+    }
+    if (!own_.empty() && own_.back().key >= p.key) ownSorted_ = false;
+    own_.push_back(p);
 }
 
 ContactTracker::Pair* ContactTracker::Find(std::uint64_t key) {
@@ -44,32 +50,45 @@ bool ContactTracker::Touching(const Collider& x, const Collider& y) const {
 // ---------------------------------------------------------------------------------------------- commit
 
 void ContactTracker::Commit(float dt) {
-    // Box2D's own report of a pair wins over our pass's (it carries the solver's manifold).
-    std::sort(found_.begin(), found_.end(), [](const Pair& l, const Pair& r) {
-        return l.key != r.key ? l.key < r.key : (l.native && !r.native);
-    });
-    found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Pair& l, const Pair& r) { return l.key == r.key; }),
-                 found_.end());
+    const auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
+    std::sort(found_.begin(), found_.end(), byKey);
+    if (!ownSorted_) std::sort(own_.begin(), own_.end(), byKey);
+    // One list in key order. Box2D's own report of a pair wins over our pass's (it carries the solver's
+    // manifold); a pair reported twice by the same side counts once.
+    merged_.clear();
+    {
+        std::size_t i = 0, j = 0;
+        while (i < found_.size() || j < own_.size()) {
+            const bool takeNative = j == own_.size() || (i < found_.size() && found_[i].key <= own_[j].key);
+            const Pair& p = takeNative ? found_[i++] : own_[j++];
+            if (!merged_.empty() && merged_.back().key == p.key) continue;
+            merged_.push_back(p);
+        }
+    }
 
     next_.clear();
     events_.clear();
     std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < found_.size()) {
-        if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
+    while (i < pairs_.size() || j < merged_.size()) {
+        if (j == merged_.size() || (i < pairs_.size() && pairs_[i].key < merged_[j].key)) {
             events_.push_back({Kind::Exit, pairs_[i]});
             ++i;
-        } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
-            next_.push_back(found_[j]);
-            events_.push_back({Kind::Enter, found_[j]});
-            events_.push_back({Kind::Stay, found_[j]});
+        } else if (i == pairs_.size() || merged_[j].key < pairs_[i].key) {
+            const Pair& p = merged_[j];
+            next_.push_back(p);
+            events_.push_back({Kind::Enter, p});
+            if (ListensToStay(p.a->GetEntity(), p.trigger) || ListensToStay(p.b->GetEntity(), p.trigger)) {
+                events_.push_back({Kind::Stay, p});
+            }
             ++j;
         } else {
-            Pair p = found_[j];
+            Pair p = merged_[j];
             p.enteredA = pairs_[i].enteredA;
             p.enteredB = pairs_[i].enteredB;
             next_.push_back(p);
-            events_.push_back({Kind::Stay, p});
+            if (ListensToStay(p.a->GetEntity(), p.trigger) || ListensToStay(p.b->GetEntity(), p.trigger)) {
+                events_.push_back({Kind::Stay, p});
+            }
             ++i;
             ++j;
         }
@@ -100,6 +119,17 @@ void ContactTracker::EndPair(const Collider& x, const Collider& y) {
 }
 
 // ---------------------------------------------------------------------------------------------- delivery
+
+bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
+    return trigger ? StayListeners::ListensToTriggerStay(c) : StayListeners::ListensToCollisionStay(c);
+}
+
+bool ContactTracker::ListensToStay(const Entity& entity, bool trigger) {
+    for (const auto& c : entity.Components()) {
+        if (!c->IsDestroying() && ListensToStay(*c, trigger)) return true;
+    }
+    return false;
+}
 
 void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {
     Pair* p = Find(key);
@@ -137,6 +167,7 @@ void ContactTracker::DeliverSide(Kind kind, const Pair& pair, bool toA, float dt
     for (std::size_t i = 0; i < entity.Components().size(); ++i) {
         Component* c = entity.Components()[i].get();
         if (c->IsDestroying()) continue;
+        if (kind == Kind::Stay && !ListensToStay(*c, pair.trigger)) continue;
         current_ = contact;  // nested deliveries overwrite it
         if (pair.trigger) {
             switch (kind) {

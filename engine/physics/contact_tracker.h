@@ -12,6 +12,8 @@
 namespace engine {
 
 class Collider;
+class Component;
+class Entity;
 
 class ContactTracker {
 public:
@@ -30,10 +32,16 @@ public:
     static std::uint64_t Key(const Collider& x, const Collider& y);
 
     // --- Filled during a step
-    void BeginStep() { found_.clear(); }
-    // `normal` points from x towards y; both only matter for solid pairs.
+    void BeginStep() {
+        found_.clear();
+        own_.clear();
+        ownSorted_ = true;
+    }
+    // `normal` points from x towards y; both only matter for solid pairs. Our own pass adds its pairs in
+    // the order of their keys, which spares sorting them.
     void Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point, glm::vec2 normal);
-    // Diffs this step's pairs against the last step's and delivers exits, then enters, then stays.
+    // Diffs this step's pairs against the last step's and delivers exits, then enters, then stays. Stays
+    // go only to components that override the stay callback of the pair's kind.
     void Commit(float dt);
 
     // --- Ending overlaps at once (collider or body switched off, pair ignored): exits now.
@@ -73,9 +81,14 @@ private:
     // Calls the hook on every live component of self's entity; with watchPair, stops early once a
     // callback has ended the pair.
     void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
+    static bool ListensToStay(const Entity& entity, bool trigger);
+    static bool ListensToStay(const Component& component, bool trigger);
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
-    std::vector<Pair> found_;
+    std::vector<Pair> found_;  // this step's, from Box2D
+    std::vector<Pair> own_;    // this step's, from our own pass
+    bool ownSorted_ = true;
+    std::vector<Pair> merged_;
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;
     ContactPoint2D current_;

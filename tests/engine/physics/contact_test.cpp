@@ -1,3 +1,4 @@
+#include "engine/physics/stay_listeners.h"
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
@@ -374,6 +375,66 @@ TEST(ContactTest, KinematicSolidsMeetingReportANormalToo) {
     s.rt.RunFrames(30);
     EXPECT_NEAR(normal.x, -1.0f, 1e-3f);
     EXPECT_NEAR(normal.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// ---------------------------------------------------------------------------------------------- stays
+
+struct EntersOnly : Component {
+    void OnTriggerEnter(Collider&) override {}
+};
+struct CountsTriggerStays : Component {
+    int stays = 0;
+    void OnTriggerStay(Collider&, float) override { ++stays; }
+};
+struct InheritsTheCount : CountsTriggerStays {};
+struct Mixin {
+    virtual ~Mixin() = default;
+    int weight = 0;
+};
+// Component is not the first base here, so it sits behind another virtual table.
+struct BehindAMixin : Mixin, Component {
+    int stays = 0;
+    void OnCollisionStay(Collider&, float) override { ++stays; }
+};
+
+TEST(ContactTest, StaysGoOnlyToComponentsThatOverrideThem) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Component> component;
+        bool triggerStay, collisionStay;
+    };
+    const Case cases[] = {
+        {"plain", std::make_shared<Component>(), false, false},
+        {"enters only", std::make_shared<EntersOnly>(), false, false},
+        {"trigger stays", std::make_shared<CountsTriggerStays>(), true, false},
+        {"inherited", std::make_shared<InheritsTheCount>(), true, false},
+        {"behind a mixin", std::make_shared<BehindAMixin>(), false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StayListeners::ListensToTriggerStay(*c.component), c.triggerStay) << c.name;
+        EXPECT_EQ(StayListeners::ListensToCollisionStay(*c.component), c.collisionStay) << c.name;
+    }
+
+    // Delivered through the world: one stay a step to each listener, whatever else is on the entity.
+    Scene s;
+    Entity* a = s.rt.CreateEntity("A");
+    a->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+    a->AddComponent<Collider>(ColliderDef::Circle(0.5f).Trigger());
+    a->AddComponent<EntersOnly>();
+    auto* inherited = a->AddComponent<InheritsTheCount>();
+    Entity* b = s.rt.CreateEntity("B");
+    b->SetPosition({0.2f, 0.0f, 0.0f});
+    b->AddComponent<Collider>(ColliderDef::Circle(0.5f));
+    auto* mixed = b->AddComponent<BehindAMixin>();
+    s.rt.RunFrames(5);
+    EXPECT_EQ(inherited->stays, 5);
+    EXPECT_EQ(mixed->stays, 0) << "a trigger pair owes no collision stays";
 }
 
 }  // namespace
