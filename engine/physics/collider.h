@@ -109,6 +109,7 @@ private:
     bool live_ = false;                    // between OnEnable and OnDisable
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
+    glm::vec2 syncedScale_{0.0f};     // the entity's scale its geometry was last worked out for
     bool queryPending_ = false;       // moved or changed: its pairs with non-dynamic bodies are tested again
     int ownProxy_ = -1;               // in OwnPairFinder's broad phase
     glm::vec2 ownCentre_{0.0f};       // of its box when the proxy last moved

@@ -3,6 +3,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body_2d.h"
 
 #include <box2d/box2d.h>
 
@@ -17,9 +18,27 @@ glm::vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
-b2AABB BoxOf(const b2Fixture* f) {
+// The box a proxy stands for. A turning polygon's is the same at every angle (the square around the
+// circle it turns in), so a turning arm, a motor's paddle, never leaves its proxy and is never looked up
+// again; a still one (a wall, a board cell) keeps its tight box.
+b2AABB BoxOf(const Collider& c, const b2Fixture* f) {
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = f->GetBody()->GetTransform();
     b2AABB box;
-    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    if (shape->GetType() != b2Shape::e_polygon || !c.AttachedRigidbody() ||
+        !c.AttachedRigidbody()->IsTurning()) {
+        shape->ComputeAABB(&box, xf, 0);
+        return box;
+    }
+    const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+    float reach = 0.0f;
+    for (int i = 0; i < polygon->m_count; ++i) {
+        reach = std::max(reach, b2DistanceSquared(polygon->m_vertices[i], polygon->m_centroid));
+    }
+    const float half = std::sqrt(reach) + polygon->m_radius;
+    const b2Vec2 centre = b2Mul(xf, polygon->m_centroid);
+    box.lowerBound = centre - b2Vec2(half, half);
+    box.upperBound = centre + b2Vec2(half, half);
     return box;
 }
 
@@ -44,6 +63,18 @@ bool OwnPairFinder::Overlapping(const b2Fixture* a, const b2Fixture* b) {
         // The general test counts shapes closer than ten times epsilon as overlapping; so does this one.
         const float limit = reach + 10.0f * b2_epsilon;
         return b2DistanceSquared(ca, cb) < limit * limit;
+    }
+    // A box and a circle: the clipping Box2D solves such contacts with is cheaper than the general test.
+    b2Manifold m;
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle) {
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                                  static_cast<const b2CircleShape*>(sb), xb);
+        return m.pointCount > 0;
+    }
+    if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) {
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb,
+                                  static_cast<const b2CircleShape*>(sa), xa);
+        return m.pointCount > 0;
     }
     return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
@@ -105,7 +136,7 @@ void OwnPairFinder::Sync(Collider& c) {
         Remove(c);
         return;
     }
-    const b2AABB box = BoxOf(c.fixture_);
+    const b2AABB box = BoxOf(c, c.fixture_);
     c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
     c.ownCentre_ = FromB2(box.GetCenter());
 }
@@ -151,7 +182,7 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
                            ContactTracker& contacts) {
     for (Collider* c : changed) {
         if (c->ownProxy_ == b2BroadPhase::e_nullProxy) continue;
-        const b2AABB box = BoxOf(c->fixture_);
+        const b2AABB box = BoxOf(*c, c->fixture_);
         const glm::vec2 centre = FromB2(box.GetCenter());
         const glm::vec2 moved = centre - c->ownCentre_;
         c->ownCentre_ = centre;

@@ -351,9 +351,11 @@ void PhysicsWorld::Bind(Collider& c) {
         const glm::vec3 p = e.Position();
         c.implicitBody_->SetTransform(b2Vec2(p.x, p.y), e.Rotation() * kDegToRad);
         RefreshGeometry(c);
+        c.syncedScale_ = glm::vec2(e.LossyScale());
         c.implicitBody_->SetEnabled(true);
     } else {
         RefreshGeometry(c);
+        c.syncedScale_ = glm::vec2(e.LossyScale());
         b2Body* body = c.fixture_->GetBody();
         if (c.density_ > 0.0f) {
             c.fixture_->SetDensity(c.density_);
@@ -385,6 +387,7 @@ void PhysicsWorld::CreateFixture(Collider& c) {
     c.boundParent_ = e.Parent();
     c.cachedLayer_ = ResolveLayer(c);
     c.geometry_ = ComputeGeometry(c);
+    c.syncedScale_ = glm::vec2(e.LossyScale());
 
     b2CircleShape circle;
     b2PolygonShape box;
@@ -527,7 +530,14 @@ void PhysicsWorld::SyncColliders(float fraction) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
-        RefreshGeometry(*c, fraction);
+        // A collider on its carrier's own entity changes shape only with the entity's scale (or by Reshape,
+        // which refreshes it at once): the common case needs no geometry worked out.
+        const bool ownEntity = !c->rigidBody_ || &c->rigidBody_->GetEntity() == &e;
+        const glm::vec3 s3 = ownEntity ? e.LossyScale() : glm::vec3(0.0f);
+        if (!ownEntity || s3.x != c->syncedScale_.x || s3.y != c->syncedScale_.y) {
+            // Spread over the frame's steps, the shape is settled once a step finds nothing left to do.
+            if (!RefreshGeometry(*c, fraction) || fraction >= 1.0f) c->syncedScale_ = {s3.x, s3.y};
+        }
         if (c->implicitBody_) {
             // Static: wherever code puts it, it jumps there (a frame's move spread over its steps).
             const glm::vec3 p = e.Position();

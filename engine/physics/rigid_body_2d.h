@@ -55,6 +55,11 @@ public:
     bool Simulated() const { return simulated_; }
     void SetSimulated(bool simulated);
 
+    // Kinematic and turning by its own angular velocity or by code.
+    bool IsTurning() const {
+        return type_ == BodyType::Kinematic && (userAngularVelocity_ != 0.0f || codeTurned_);
+    }
+
     float Mass() const;
     void AddForce(glm::vec2 force);      // until the next step
     void AddImpulse(glm::vec2 impulse);  // at once

@@ -77,6 +77,24 @@ INSTANTIATE_TEST_SUITE_P(Speeds, MotorSweepTest,
                                     (info.param.sensorBody ? "OwnBody" : "OnMotorBody");
                          });
 
+// A paddle turning by its own velocity sweeps the gears around it with both ends: two sweeps each a turn.
+TEST(ScenarioTest, TurningPaddleSweepsEveryGearWithBothEnds) {
+    Scene s;
+    Entity* paddle = s.rt.CreateEntity("paddle");
+    paddle->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic, .angularVelocity = 180.0f});
+    paddle->AddComponent<Collider>(ColliderDef::Box({3.0f, 0.2f}).Trigger());
+    std::map<std::string, int> sweeps;
+    paddle->AddComponent<SweepCounter>(sweeps);
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        // At 45, 135, 225 and 315 degrees, 1.2 from the hub: first passed a quarter second in.
+        const float a = 0.7853982f + 1.5707964f * static_cast<float>(i);
+        s.Add(names[i], {1.2f * std::cos(a), 1.2f * std::sin(a)}, Carrier::None, ColliderDef::Circle(0.1f));
+    }
+    s.rt.RunFrames(121);  // one turn: each gear is passed at its angle and half a turn later
+    for (const char* name : names) EXPECT_EQ(sweeps[name], 2) << name;
+}
+
 // ---------------------------------------------------------------------------------------------- sight list
 
 // What the fighter's sight sensor does: the damageable objects inside it, in order of arrival.
