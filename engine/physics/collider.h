@@ -109,10 +109,11 @@ private:
     bool live_ = false;                    // between OnEnable and OnDisable
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
-    glm::vec2 syncedScale_{0.0f};     // the entity's scale its geometry was last worked out for
-    bool queryPending_ = false;       // moved or changed: its pairs with non-dynamic bodies are tested again
-    int ownProxy_ = -1;               // in OwnPairFinder's broad phase
-    glm::vec2 ownCentre_{0.0f};       // of its box when the proxy last moved
+    glm::vec2 syncedScale_{0.0f};  // the entity's scale its geometry was last worked out for
+    bool queryPending_ = false;    // moved or changed: its pairs with non-dynamic bodies are tested again
+    int ownProxy_ = -1;            // in OwnPairFinder's broad phase
+    glm::vec2 ownLower_{0.0f};     // the box the proxy was last given: the shape's, widened
+    glm::vec2 ownUpper_{0.0f};
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 

@@ -14,6 +14,10 @@ namespace engine {
 
 namespace {
 
+// The proxies are given the shape's box widened by this much (Box2D widens it a little more), so that a
+// collider moving slowly stays inside for many steps before the broad phase looks it up again.
+constexpr float kMargin = 0.2f;
+
 glm::vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
 }
@@ -136,9 +140,12 @@ void OwnPairFinder::Sync(Collider& c) {
         Remove(c);
         return;
     }
-    const b2AABB box = BoxOf(c, c.fixture_);
+    b2AABB box = BoxOf(c, c.fixture_);
+    box.lowerBound -= b2Vec2(kMargin, kMargin);
+    box.upperBound += b2Vec2(kMargin, kMargin);
     c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
-    c.ownCentre_ = FromB2(box.GetCenter());
+    c.ownLower_ = FromB2(box.lowerBound);
+    c.ownUpper_ = FromB2(box.upperBound);
 }
 
 void OwnPairFinder::Remove(Collider& c) {
@@ -182,11 +189,18 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
                            ContactTracker& contacts) {
     for (Collider* c : changed) {
         if (c->ownProxy_ == b2BroadPhase::e_nullProxy) continue;
-        const b2AABB box = BoxOf(*c, c->fixture_);
-        const glm::vec2 centre = FromB2(box.GetCenter());
-        const glm::vec2 moved = centre - c->ownCentre_;
-        c->ownCentre_ = centre;
-        broadPhase_.MoveProxy(c->ownProxy_, box, b2Vec2(moved.x, moved.y));
+        b2AABB box = BoxOf(*c, c->fixture_);
+        if (box.lowerBound.x >= c->ownLower_.x && box.lowerBound.y >= c->ownLower_.y &&
+            box.upperBound.x <= c->ownUpper_.x && box.upperBound.y <= c->ownUpper_.y) {
+            continue;  // still inside: its candidates stand, only their overlaps are tested again
+        }
+        const b2Vec2 moved =
+            box.GetCenter() - 0.5f * b2Vec2(c->ownLower_.x + c->ownUpper_.x, c->ownLower_.y + c->ownUpper_.y);
+        box.lowerBound -= b2Vec2(kMargin, kMargin);
+        box.upperBound += b2Vec2(kMargin, kMargin);
+        c->ownLower_ = FromB2(box.lowerBound);
+        c->ownUpper_ = FromB2(box.upperBound);
+        broadPhase_.MoveProxy(c->ownProxy_, box, moved);
     }
 
     // New candidates, merged into the sorted list from the back, in place.

@@ -35,6 +35,7 @@ Collider* ColliderOf(const b2Fixture* fixture) {
 }
 
 float WrapRadians(float a) {
+    if (a >= -kPi && a <= kPi) return a;  // nearly always: the turn of one step
     a = std::fmod(a + kPi, 2.0f * kPi);
     if (a < 0.0f) a += 2.0f * kPi;
     return a - kPi;

@@ -2,16 +2,15 @@
 // and the hook sits in Component, which must not know about physics. The Itanium C++ ABI, which GCC and
 // Clang follow on every target of the game (desktop Linux, Android, iOS), can: a pointer to a virtual
 // member function holds the function's slot in the virtual table, and an object's virtual table holds
-// its class's final overrider in each slot. A class that does not override the hook shares Component's
-// entry. Where the layout is not the one known here, every component counts as listening, which is
-// always correct, only slower.
+// its class's final overrider in each slot (its virtual table pointer opens every Component, whose
+// chain of primary bases starts with Object). A class that does not override the hook shares
+// Component's entry. Where the layout is not the one known here, every component counts as listening,
+// which is always correct, only slower.
 #include "engine/physics/stay_listeners.h"
 
 #include "engine/core/component.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace engine {
 
@@ -42,51 +41,40 @@ std::size_t SlotOf(F member) {
 #endif
     }
 }
-
-const void* EntryOf(const Component& component, std::size_t slot) {
-    // The virtual table pointer opens every Component (its chain of primary bases starts with Object).
-    const void* const* table = nullptr;
-    std::memcpy(&table, static_cast<const void*>(&component), sizeof table);
-    return table[slot];
+#else
+template <class F>
+std::size_t SlotOf(F) {
+    return kUnknownSlot;
 }
+#endif
 
 // Component's own entries, read from an object of a class that overrides nothing.
 struct Plain final : Component {};
 
-bool Overrides(const Component& component, std::size_t slot) {
-    if (slot == kUnknownSlot) return true;
+const void* PlainEntry(std::size_t slot) {
+    if (slot == kUnknownSlot) return nullptr;
     static const Plain plain;
-    return EntryOf(component, slot) != EntryOf(plain, slot);
+    const void* const* table = nullptr;
+    std::memcpy(&table, static_cast<const void*>(&plain), sizeof table);
+    return table[slot];
 }
-
-std::size_t TriggerStaySlot() {
-    static const std::size_t slot = SlotOf(&Component::OnTriggerStay);
-    return slot;
-}
-std::size_t CollisionStaySlot() {
-    static const std::size_t slot = SlotOf(&Component::OnCollisionStay);
-    return slot;
-}
-#else
-std::size_t TriggerStaySlot() {
-    return kUnknownSlot;
-}
-std::size_t CollisionStaySlot() {
-    return kUnknownSlot;
-}
-bool Overrides(const Component&, std::size_t) {
-    return true;
-}
-#endif
 
 }  // namespace
 
-bool StayListeners::ListensToTriggerStay(const Component& component) {
-    return Overrides(component, TriggerStaySlot());
+const StayListeners::Hook& StayListeners::Trigger() {
+    static const Hook hook = [] {
+        const std::size_t slot = SlotOf(&Component::OnTriggerStay);
+        return Hook{slot, PlainEntry(slot)};
+    }();
+    return hook;
 }
 
-bool StayListeners::ListensToCollisionStay(const Component& component) {
-    return Overrides(component, CollisionStaySlot());
+const StayListeners::Hook& StayListeners::Collision() {
+    static const Hook hook = [] {
+        const std::size_t slot = SlotOf(&Component::OnCollisionStay);
+        return Hook{slot, PlainEntry(slot)};
+    }();
+    return hook;
 }
 
 }  // namespace engine
