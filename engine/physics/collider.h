@@ -114,6 +114,13 @@ private:
     int ownProxy_ = -1;            // in OwnPairFinder's broad phase
     glm::vec2 ownLower_{0.0f};     // the box the proxy was last given: the shape's, widened
     glm::vec2 ownUpper_{0.0f};
+    // How far any point of the shape may have moved since it came in (a bound, only ever growing), and
+    // where it stood when that was last added to; a pair is tested again only once the two have moved
+    // further than the room they had.
+    double ownTravel_ = 0.0;
+    glm::vec2 ownLastCentre_{0.0f};
+    float ownLastAngle_ = 0.0f;
+    std::uint32_t pairEpoch_ = 0;     // counts changes other than motion (shape, filter, kind, body type)
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 

@@ -54,7 +54,8 @@ bool Member(const Collider& c, const b2Fixture* f) {
 
 // ---------------------------------------------------------------------------------------------- geometry
 
-bool OwnPairFinder::Overlapping(const b2Fixture* a, const b2Fixture* b) {
+bool OwnPairFinder::Overlapping(const b2Fixture* a, const b2Fixture* b, float* room) {
+    if (room) *room = 0.0f;
     const b2Shape* sa = a->GetShape();
     const b2Shape* sb = b->GetShape();
     const b2Transform& xa = a->GetBody()->GetTransform();
@@ -66,7 +67,9 @@ bool OwnPairFinder::Overlapping(const b2Fixture* a, const b2Fixture* b) {
         const float reach = sa->m_radius + sb->m_radius;
         // The general test counts shapes closer than ten times epsilon as overlapping; so does this one.
         const float limit = reach + 10.0f * b2_epsilon;
-        return b2DistanceSquared(ca, cb) < limit * limit;
+        const float d2 = b2DistanceSquared(ca, cb);
+        if (room) *room = std::max(0.0f, std::abs(std::sqrt(d2) - limit) - 1e-5f * (1.0f + limit));
+        return d2 < limit * limit;
     }
     // A box and a circle: the clipping Box2D solves such contacts with is cheaper than the general test.
     b2Manifold m;
@@ -146,6 +149,7 @@ void OwnPairFinder::Sync(Collider& c) {
     c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
     c.ownLower_ = FromB2(box.lowerBound);
     c.ownUpper_ = FromB2(box.upperBound);
+    Travel(c);
 }
 
 void OwnPairFinder::Remove(Collider& c) {
@@ -156,6 +160,31 @@ void OwnPairFinder::Remove(Collider& c) {
 }
 
 // ---------------------------------------------------------------------------------------------- each step
+
+void OwnPairFinder::Travel(Collider& c) {
+    const b2Shape* shape = c.fixture_->GetShape();
+    const b2Transform& xf = c.fixture_->GetBody()->GetTransform();
+    // A circle turning about its own centre moves no point; a polygon's corners sweep its extent.
+    float extent = 0.0f;
+    b2Vec2 local;
+    if (shape->GetType() == b2Shape::e_polygon) {
+        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+        local = polygon->m_centroid;
+        for (int i = 0; i < polygon->m_count; ++i) {
+            extent = std::max(extent, b2Distance(polygon->m_vertices[i], polygon->m_centroid));
+        }
+    } else {
+        local = static_cast<const b2CircleShape*>(shape)->m_p;
+    }
+    const glm::vec2 centre = FromB2(b2Mul(xf, local));
+    const float angle = c.fixture_->GetBody()->GetAngle();
+    float turn = angle - c.ownLastAngle_;
+    if (!(turn >= -b2_pi && turn <= b2_pi)) turn = std::remainder(turn, 2.0f * b2_pi);
+    const glm::vec2 d = centre - c.ownLastCentre_;
+    c.ownTravel_ += static_cast<double>(std::sqrt(d.x * d.x + d.y * d.y) + std::abs(turn) * extent);
+    c.ownLastCentre_ = centre;
+    c.ownLastAngle_ = angle;
+}
 
 void OwnPairFinder::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
     Collider* x = static_cast<Collider*>(proxyUserDataA);
@@ -177,9 +206,14 @@ void OwnPairFinder::Test(const PhysicsWorld& world, Candidate& k) const {
     const b2Fixture* fa = k.a->fixture_;
     const b2Fixture* fb = k.b->fixture_;
     k.touching = false;
+    k.room = 0.0f;
+    k.mark = k.a->ownTravel_ + k.b->ownTravel_;
+    k.epochA = k.a->pairEpoch_;
+    k.epochB = k.b->pairEpoch_;
     // Two static bodies never meet: a collider that code moves around should have a kinematic body.
     if (fa->GetBody()->GetType() == b2_staticBody && fb->GetBody()->GetType() == b2_staticBody) return;
-    if (!world.ShouldCollide(*k.a, *k.b) || !Overlapping(fa, fb)) return;
+    if (!world.ShouldCollide(*k.a, *k.b)) return;
+    if (!Overlapping(fa, fb, &k.room)) return;
     k.touching = true;
     k.trigger = fa->IsSensor() || fb->IsSensor();
     if (!k.trigger) ContactGeometry(fa, fb, k.point, k.normal);
@@ -189,6 +223,7 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
                            ContactTracker& contacts) {
     for (Collider* c : changed) {
         if (c->ownProxy_ == b2BroadPhase::e_nullProxy) continue;
+        Travel(*c);
         b2AABB box = BoxOf(*c, c->fixture_);
         if (box.lowerBound.x >= c->ownLower_.x && box.lowerBound.y >= c->ownLower_.y &&
             box.upperBound.x <= c->ownUpper_.x && box.upperBound.y <= c->ownUpper_.y) {
@@ -226,7 +261,8 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         Candidate& k = candidates_[i];
         if (!broadPhase_.TestOverlap(k.a->ownProxy_, k.b->ownProxy_)) continue;
-        if (k.fresh || k.a->queryPending_ || k.b->queryPending_) {
+        if (k.fresh || k.epochA != k.a->pairEpoch_ || k.epochB != k.b->pairEpoch_ ||
+            k.a->ownTravel_ + k.b->ownTravel_ - k.mark > k.room) {
             Test(world, k);
             k.fresh = false;
         }

@@ -31,8 +31,9 @@ public:
 
     std::size_t CandidateCount() const { return candidates_.size(); }
 
-    // Exact overlap of two fixtures where their bodies stand now.
-    static bool Overlapping(const b2Fixture* a, const b2Fixture* b);
+    // Exact overlap of two fixtures where their bodies stand now; `room`, when given, is how far apart
+    // from the edge of overlapping they are (0 where that is not worked out).
+    static bool Overlapping(const b2Fixture* a, const b2Fixture* b, float* room = nullptr);
     // Where and along which normal (from a to b) two solid shapes touch.
     static void ContactGeometry(const b2Fixture* a, const b2Fixture* b, glm::vec2& point, glm::vec2& normal);
 
@@ -46,12 +47,16 @@ private:
         Collider* b = nullptr;
         bool fresh = true;  // not tested yet
         bool touching = false;
+        float room = 0.0f;  // how far the two may move together before the result can change
+        double mark = 0.0;  // their travel when last tested
+        std::uint32_t epochA = 0, epochB = 0;
         bool trigger = false;
         glm::vec2 point{0.0f};
         glm::vec2 normal{0.0f};  // from a towards b
     };
 
     void Test(const PhysicsWorld& world, Candidate& c) const;
+    static void Travel(Collider& c);
 
     b2BroadPhase broadPhase_;
     std::vector<Candidate> candidates_;  // sorted by key

@@ -182,7 +182,7 @@ bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::Refilter(Collider& c) {
     c.fixture_->Refilter();
-    MarkChanged(c);
+    Invalidate(c);
     // Refilter alone finds new pairs only at the end of the next step; a no-op move makes it the start.
     b2Body* body = c.fixture_->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -460,7 +460,7 @@ void PhysicsWorld::RemakeFixture(Collider& c) {
 
 void PhysicsWorld::TriggerChanged(Collider& c) {
     contacts_.EndPairsOf(c);
-    if (c.live_) MarkChanged(c);
+    if (c.live_) Invalidate(c);
 }
 
 void PhysicsWorld::RebindSubtree(const Entity& root) {
@@ -486,7 +486,7 @@ bool PhysicsWorld::RefreshGeometry(Collider& c, float fraction) {
     b2Body* body = c.fixture_->GetBody();
     if (body->GetType() == b2_dynamicBody) body->ResetMassData();
     body->SetTransform(body->GetPosition(), body->GetAngle());
-    if (body->GetType() != b2_dynamicBody) MarkChanged(c);
+    if (body->GetType() != b2_dynamicBody) Invalidate(c);
     return true;
 }
 
@@ -684,6 +684,11 @@ void PhysicsWorld::MarkChanged(Collider& c) {
     if (c.queryPending_) return;
     c.queryPending_ = true;
     changed_.push_back(&c);
+}
+
+void PhysicsWorld::Invalidate(Collider& c) {
+    ++c.pairEpoch_;
+    MarkChanged(c);
 }
 
 // ---------------------------------------------------------------------------------------------- queries

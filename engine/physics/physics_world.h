@@ -124,8 +124,10 @@ private:
     void Rebind(Collider& collider);         // the carrier may have changed
     void RemakeFixture(Collider& collider);  // the kind of shape changed
     void TriggerChanged(Collider& collider);
-    // Its pairs with other non-dynamic bodies are tested again after the next step.
+    // Moved: its pairs with other non-dynamic bodies may be tested again after the next step.
     void MarkChanged(Collider& collider);
+    // Changed otherwise (shape, filter, kind, body type): they are tested again after the next step.
+    void Invalidate(Collider& collider);
     int ResolveLayer(const Collider& collider) const;
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;

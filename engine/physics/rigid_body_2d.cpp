@@ -103,7 +103,7 @@ void RigidBody2D::SetType(BodyType type) {
     body_->SetTransform(body_->GetPosition(), body_->GetAngle());
     for (Collider* c : colliders_) {
         world_->ownPairs_->Sync(*c);
-        world_->MarkChanged(*c);
+        world_->Invalidate(*c);
     }
 }
 
