@@ -120,7 +120,9 @@ private:
     double ownTravel_ = 0.0;
     glm::vec2 ownLastCentre_{0.0f};
     float ownLastAngle_ = 0.0f;
-    std::uint32_t pairEpoch_ = 0;     // counts changes other than motion (shape, filter, kind, body type)
+    std::uint32_t pairEpoch_ = 0;
+    std::uint64_t ownBoxMoved_ = 0;   // the finder's pass in which its proxy box last moved     // counts
+                                      // changes other than motion (shape, filter, kind, body type)
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 

@@ -40,6 +40,18 @@ public:
     // `normal` points from x towards y; both only matter for solid pairs. Our own pass adds its pairs in
     // the order of their keys, which spares sorting them.
     void Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point, glm::vec2 normal);
+    // One of our own pass, already in order: `a` has the lower id and the normal points from a to b.
+    void AddOwn(std::uint64_t key, Collider& a, Collider& b, bool trigger, glm::vec2 point,
+                glm::vec2 normal) {
+        if (!own_.empty() && own_.back().key >= key) ownSorted_ = false;
+        Pair& p = own_.emplace_back();
+        p.key = key;
+        p.a = &a;
+        p.b = &b;
+        p.trigger = trigger;
+        p.point = point;
+        p.normal = normal;
+    }
     // Diffs this step's pairs against the last step's and delivers exits, then enters, then stays. Stays
     // go only to components that override the stay callback of the pair's kind.
     void Commit(float dt);

@@ -221,6 +221,7 @@ void OwnPairFinder::Test(const PhysicsWorld& world, Candidate& k) const {
 
 void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& changed,
                            ContactTracker& contacts) {
+    ++pass_;
     for (Collider* c : changed) {
         if (c->ownProxy_ == b2BroadPhase::e_nullProxy) continue;
         Travel(*c);
@@ -235,6 +236,7 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
         box.upperBound += b2Vec2(kMargin, kMargin);
         c->ownLower_ = FromB2(box.lowerBound);
         c->ownUpper_ = FromB2(box.upperBound);
+        c->ownBoxMoved_ = pass_;
         broadPhase_.MoveProxy(c->ownProxy_, box, moved);
     }
 
@@ -260,13 +262,14 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
     std::size_t kept = 0;
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         Candidate& k = candidates_[i];
-        if (!broadPhase_.TestOverlap(k.a->ownProxy_, k.b->ownProxy_)) continue;
+        const bool boxMoved = k.a->ownBoxMoved_ == pass_ || k.b->ownBoxMoved_ == pass_;
+        if (boxMoved && !broadPhase_.TestOverlap(k.a->ownProxy_, k.b->ownProxy_)) continue;
         if (k.fresh || k.epochA != k.a->pairEpoch_ || k.epochB != k.b->pairEpoch_ ||
             k.a->ownTravel_ + k.b->ownTravel_ - k.mark > k.room) {
             Test(world, k);
             k.fresh = false;
         }
-        if (k.touching) contacts.Add(*k.a, *k.b, false, k.trigger, k.point, k.normal);
+        if (k.touching) contacts.AddOwn(k.key, *k.a, *k.b, k.trigger, k.point, k.normal);
         if (kept != i) candidates_[kept] = k;
         ++kept;
     }

@@ -61,6 +61,7 @@ private:
     b2BroadPhase broadPhase_;
     std::vector<Candidate> candidates_;  // sorted by key
     std::vector<Candidate> found_;       // new ones of this step, merged in after the broad phase
+    std::uint64_t pass_ = 0;             // counts the calls of Gather
 };
 
 }  // namespace engine
