@@ -68,6 +68,8 @@ public:
     bool OverlapPoint(glm::vec2 worldPoint) const;
     // Whether the two overlap as of the last physics step.
     bool IsTouching(const Collider& other) const;
+    // Where the shape stands on the body that carries it, as the physics world last placed it.
+    const ColliderGeometry& Geometry() const { return geometry_; }
     // Unique within the world for the collider's whole life.
     std::uint32_t Id() const { return id_; }
 
@@ -114,15 +116,11 @@ private:
     int ownProxy_ = -1;            // in OwnPairFinder's broad phase
     glm::vec2 ownLower_{0.0f};     // the box the proxy was last given: the shape's, widened
     glm::vec2 ownUpper_{0.0f};
-    // How far any point of the shape may have moved since it came in (a bound, only ever growing), and
-    // where it stood when that was last added to; a pair is tested again only once the two have moved
-    // further than the room they had.
-    double ownTravel_ = 0.0;
+    // Where the shape stood when the finder last measured how far it travelled.
     glm::vec2 ownLastCentre_{0.0f};
     float ownLastAngle_ = 0.0f;
     std::uint32_t pairEpoch_ = 0;
-    std::uint64_t ownBoxMoved_ = 0;   // the finder's pass in which its proxy box last moved     // counts
-                                      // changes other than motion (shape, filter, kind, body type)
+    // changes other than motion (shape, filter, kind, body type)
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 

@@ -22,6 +22,42 @@ glm::vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
 }
 
+// How far a corner of the collider's box is from the box's centre (0 for a circle).
+float Extent(const Collider& c) {
+    const glm::vec2 h = c.Geometry().halfExtents;
+    return std::sqrt(h.x * h.x + h.y * h.y);
+}
+
+// Distance from a point to the segment from a to b.
+float SegmentDistance(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b) {
+    const b2Vec2 ab = b - a;
+    const float len2 = b2Dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(b2Dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return b2Distance(p, a + t * ab);
+}
+
+// A polygon and a circle meet as Box2D's own clipping decides (the circle's centre within both radii of
+// the polygon); the distance says how much room is left either way.
+bool PolygonMeetsCircle(const b2PolygonShape* polygon, const b2Transform& xp, const b2CircleShape* circle,
+                        const b2Transform& xc, float* room) {
+    const b2Vec2 p = b2MulT(xp, b2Mul(xc, circle->m_p));
+    const float radius = polygon->m_radius + circle->m_radius;
+    float separation = -b2_maxFloat;
+    for (int i = 0; i < polygon->m_count; ++i) {
+        separation = std::max(separation, b2Dot(polygon->m_normals[i], p - polygon->m_vertices[i]));
+    }
+    float distance = separation;  // inside: minus the depth below the nearest face
+    if (separation > 0.0f) {
+        distance = b2_maxFloat;
+        for (int i = 0; i < polygon->m_count; ++i) {
+            const int j = i + 1 < polygon->m_count ? i + 1 : 0;
+            distance = std::min(distance, SegmentDistance(p, polygon->m_vertices[i], polygon->m_vertices[j]));
+        }
+    }
+    if (room) *room = std::max(0.0f, std::abs(distance - radius) - 1e-5f * (1.0f + radius));
+    return distance <= radius;
+}
+
 // The box a proxy stands for. A turning polygon's is the same at every angle (the square around the
 // circle it turns in), so a turning arm, a motor's paddle, never leaves its proxy and is never looked up
 // again; a still one (a wall, a board cell) keeps its tight box.
@@ -35,11 +71,7 @@ b2AABB BoxOf(const Collider& c, const b2Fixture* f) {
         return box;
     }
     const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-    float reach = 0.0f;
-    for (int i = 0; i < polygon->m_count; ++i) {
-        reach = std::max(reach, b2DistanceSquared(polygon->m_vertices[i], polygon->m_centroid));
-    }
-    const float half = std::sqrt(reach) + polygon->m_radius;
+    const float half = Extent(c) + polygon->m_radius;
     const b2Vec2 centre = b2Mul(xf, polygon->m_centroid);
     box.lowerBound = centre - b2Vec2(half, half);
     box.upperBound = centre + b2Vec2(half, half);
@@ -71,17 +103,14 @@ bool OwnPairFinder::Overlapping(const b2Fixture* a, const b2Fixture* b, float* r
         if (room) *room = std::max(0.0f, std::abs(std::sqrt(d2) - limit) - 1e-5f * (1.0f + limit));
         return d2 < limit * limit;
     }
-    // A box and a circle: the clipping Box2D solves such contacts with is cheaper than the general test.
-    b2Manifold m;
+    // A box and a circle: cheaper than the general test, and it tells the room left.
     if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_circle) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
-                                  static_cast<const b2CircleShape*>(sb), xb);
-        return m.pointCount > 0;
+        return PolygonMeetsCircle(static_cast<const b2PolygonShape*>(sa), xa,
+                                  static_cast<const b2CircleShape*>(sb), xb, room);
     }
     if (sa->GetType() == b2Shape::e_circle && sb->GetType() == b2Shape::e_polygon) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb,
-                                  static_cast<const b2CircleShape*>(sa), xa);
-        return m.pointCount > 0;
+        return PolygonMeetsCircle(static_cast<const b2PolygonShape*>(sb), xb,
+                                  static_cast<const b2CircleShape*>(sa), xa, room);
     }
     return b2TestOverlap(sa, 0, sb, 0, xa, xb);
 }
@@ -147,6 +176,9 @@ void OwnPairFinder::Sync(Collider& c) {
     box.lowerBound -= b2Vec2(kMargin, kMargin);
     box.upperBound += b2Vec2(kMargin, kMargin);
     c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
+    if (states_.size() <= static_cast<std::size_t>(c.ownProxy_))
+        states_.resize(static_cast<std::size_t>(c.ownProxy_) + 1);
+    states_[static_cast<std::size_t>(c.ownProxy_)] = ProxyState{0.0, pass_, c.pairEpoch_};
     c.ownLower_ = FromB2(box.lowerBound);
     c.ownUpper_ = FromB2(box.upperBound);
     Travel(c);
@@ -168,11 +200,8 @@ void OwnPairFinder::Travel(Collider& c) {
     float extent = 0.0f;
     b2Vec2 local;
     if (shape->GetType() == b2Shape::e_polygon) {
-        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-        local = polygon->m_centroid;
-        for (int i = 0; i < polygon->m_count; ++i) {
-            extent = std::max(extent, b2Distance(polygon->m_vertices[i], polygon->m_centroid));
-        }
+        local = static_cast<const b2PolygonShape*>(shape)->m_centroid;
+        extent = Extent(c);
     } else {
         local = static_cast<const b2CircleShape*>(shape)->m_p;
     }
@@ -181,7 +210,9 @@ void OwnPairFinder::Travel(Collider& c) {
     float turn = angle - c.ownLastAngle_;
     if (!(turn >= -b2_pi && turn <= b2_pi)) turn = std::remainder(turn, 2.0f * b2_pi);
     const glm::vec2 d = centre - c.ownLastCentre_;
-    c.ownTravel_ += static_cast<double>(std::sqrt(d.x * d.x + d.y * d.y) + std::abs(turn) * extent);
+    ProxyState& state = states_[static_cast<std::size_t>(c.ownProxy_)];
+    state.travel += static_cast<double>(std::sqrt(d.x * d.x + d.y * d.y) + std::abs(turn) * extent);
+    state.epoch = c.pairEpoch_;
     c.ownLastCentre_ = centre;
     c.ownLastAngle_ = angle;
 }
@@ -199,6 +230,8 @@ void OwnPairFinder::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
     k.key = key;
     k.a = x;
     k.b = y;
+    k.proxyA = x->ownProxy_;
+    k.proxyB = y->ownProxy_;
     found_.push_back(k);
 }
 
@@ -207,9 +240,11 @@ void OwnPairFinder::Test(const PhysicsWorld& world, Candidate& k) const {
     const b2Fixture* fb = k.b->fixture_;
     k.touching = false;
     k.room = 0.0f;
-    k.mark = k.a->ownTravel_ + k.b->ownTravel_;
-    k.epochA = k.a->pairEpoch_;
-    k.epochB = k.b->pairEpoch_;
+    const ProxyState& sa = states_[static_cast<std::size_t>(k.proxyA)];
+    const ProxyState& sb = states_[static_cast<std::size_t>(k.proxyB)];
+    k.mark = sa.travel + sb.travel;
+    k.epochA = sa.epoch;
+    k.epochB = sb.epoch;
     // Two static bodies never meet: a collider that code moves around should have a kinematic body.
     if (fa->GetBody()->GetType() == b2_staticBody && fb->GetBody()->GetType() == b2_staticBody) return;
     if (!world.ShouldCollide(*k.a, *k.b)) return;
@@ -236,7 +271,7 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
         box.upperBound += b2Vec2(kMargin, kMargin);
         c->ownLower_ = FromB2(box.lowerBound);
         c->ownUpper_ = FromB2(box.upperBound);
-        c->ownBoxMoved_ = pass_;
+        states_[static_cast<std::size_t>(c->ownProxy_)].boxMoved = pass_;
         broadPhase_.MoveProxy(c->ownProxy_, box, moved);
     }
 
@@ -262,10 +297,12 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
     std::size_t kept = 0;
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
         Candidate& k = candidates_[i];
-        const bool boxMoved = k.a->ownBoxMoved_ == pass_ || k.b->ownBoxMoved_ == pass_;
-        if (boxMoved && !broadPhase_.TestOverlap(k.a->ownProxy_, k.b->ownProxy_)) continue;
-        if (k.fresh || k.epochA != k.a->pairEpoch_ || k.epochB != k.b->pairEpoch_ ||
-            k.a->ownTravel_ + k.b->ownTravel_ - k.mark > k.room) {
+        const ProxyState& sa = states_[static_cast<std::size_t>(k.proxyA)];
+        const ProxyState& sb = states_[static_cast<std::size_t>(k.proxyB)];
+        const bool boxMoved = sa.boxMoved == pass_ || sb.boxMoved == pass_;
+        if (boxMoved && !broadPhase_.TestOverlap(k.proxyA, k.proxyB)) continue;
+        if (k.fresh || k.epochA != sa.epoch || k.epochB != sb.epoch ||
+            sa.travel + sb.travel - k.mark > k.room) {
             Test(world, k);
             k.fresh = false;
         }

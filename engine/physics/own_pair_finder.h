@@ -45,6 +45,7 @@ private:
         std::uint64_t key = 0;
         Collider* a = nullptr;  // the lower id
         Collider* b = nullptr;
+        int proxyA = 0, proxyB = 0;
         bool fresh = true;  // not tested yet
         bool touching = false;
         float room = 0.0f;  // how far the two may move together before the result can change
@@ -56,9 +57,18 @@ private:
     };
 
     void Test(const PhysicsWorld& world, Candidate& c) const;
-    static void Travel(Collider& c);
+    void Travel(Collider& c);
+
+    // What the pass over the candidates reads of each proxy, kept together by proxy id. A pair is tested
+    // again only once the two have travelled further than the room they had.
+    struct ProxyState {
+        double travel = 0.0;         // how far any point of the shape may have moved (a bound, only growing)
+        std::uint64_t boxMoved = 0;  // the pass in which the proxy's box last moved
+        std::uint32_t epoch = 0;     // the collider's count of changes other than motion
+    };
 
     b2BroadPhase broadPhase_;
+    std::vector<ProxyState> states_;
     std::vector<Candidate> candidates_;  // sorted by key
     std::vector<Candidate> found_;       // new ones of this step, merged in after the broad phase
     std::uint64_t pass_ = 0;             // counts the calls of Gather
