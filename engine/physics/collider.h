@@ -120,6 +120,9 @@ private:
     glm::vec2 ownLastCentre_{0.0f};
     float ownLastAngle_ = 0.0f;
     std::uint32_t pairEpoch_ = 0;
+    std::uint64_t stayPass_ = 0;  // the tracker's pass in which the two below were last worked out
+    bool triggerStayHeard_ = false;
+    bool collisionStayHeard_ = false;
     // changes other than motion (shape, filter, kind, body type)
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };

@@ -53,45 +53,43 @@ void ContactTracker::Commit(float dt) {
     const auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
     std::sort(found_.begin(), found_.end(), byKey);
     if (!ownSorted_) std::sort(own_.begin(), own_.end(), byKey);
-    // One list in key order. Box2D's own report of a pair wins over our pass's (it carries the solver's
-    // manifold); a pair reported twice by the same side counts once.
-    merged_.clear();
-    {
-        std::size_t i = 0, j = 0;
-        while (i < found_.size() || j < own_.size()) {
-            const bool takeNative = j == own_.size() || (i < found_.size() && found_[i].key <= own_[j].key);
-            const Pair& p = takeNative ? found_[i++] : own_[j++];
-            if (!merged_.empty() && merged_.back().key == p.key) continue;
-            merged_.push_back(p);
+    ++pass_;
+    // This step's pairs in key order, from both lists at once. Box2D's own report of a pair wins over our
+    // pass's (it carries the solver's manifold); a pair reported twice counts once.
+    std::size_t ni = 0, oi = 0;
+    const Pair* last = nullptr;
+    const auto nextFound = [&]() -> const Pair* {
+        for (;;) {
+            if (ni == found_.size() && oi == own_.size()) return nullptr;
+            const bool native = oi == own_.size() || (ni < found_.size() && found_[ni].key <= own_[oi].key);
+            const Pair* p = native ? &found_[ni++] : &own_[oi++];
+            if (last && last->key == p->key) continue;
+            last = p;
+            return p;
         }
-    }
+    };
 
     next_.clear();
     events_.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < merged_.size()) {
-        if (j == merged_.size() || (i < pairs_.size() && pairs_[i].key < merged_[j].key)) {
+    std::size_t i = 0;
+    const Pair* f = nextFound();
+    while (i < pairs_.size() || f) {
+        if (!f || (i < pairs_.size() && pairs_[i].key < f->key)) {
             events_.push_back({Kind::Exit, pairs_[i]});
             ++i;
-        } else if (i == pairs_.size() || merged_[j].key < pairs_[i].key) {
-            const Pair& p = merged_[j];
-            next_.push_back(p);
+            continue;
+        }
+        Pair& p = next_.emplace_back(*f);
+        if (i == pairs_.size() || f->key < pairs_[i].key) {
             events_.push_back({Kind::Enter, p});
-            if (ListensToStay(p.a->GetEntity(), p.trigger) || ListensToStay(p.b->GetEntity(), p.trigger)) {
-                events_.push_back({Kind::Stay, p});
-            }
-            ++j;
         } else {
-            Pair p = merged_[j];
             p.enteredA = pairs_[i].enteredA;
             p.enteredB = pairs_[i].enteredB;
-            next_.push_back(p);
-            if (ListensToStay(p.a->GetEntity(), p.trigger) || ListensToStay(p.b->GetEntity(), p.trigger)) {
-                events_.push_back({Kind::Stay, p});
-            }
             ++i;
-            ++j;
         }
+        if (ListensToStay(*p.a, p.trigger) || ListensToStay(*p.b, p.trigger))
+            events_.push_back({Kind::Stay, p});
+        f = nextFound();
     }
     pairs_.swap(next_);
 
@@ -124,11 +122,21 @@ bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
     return trigger ? StayListeners::ListensToTriggerStay(c) : StayListeners::ListensToCollisionStay(c);
 }
 
-bool ContactTracker::ListensToStay(const Entity& entity, bool trigger) {
-    for (const auto& c : entity.Components()) {
-        if (!c->IsDestroying() && ListensToStay(*c, trigger)) return true;
+bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
+    // Once a step per collider: a sensor in many pairs asks its entity's components only once.
+    if (collider.stayPass_ != pass_) {
+        collider.stayPass_ = pass_;
+        collider.triggerStayHeard_ = false;
+        collider.collisionStayHeard_ = false;
+        for (const auto& c : collider.GetEntity().Components()) {
+            if (c->IsDestroying()) continue;
+            collider.triggerStayHeard_ =
+                collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
+            collider.collisionStayHeard_ =
+                collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
+        }
     }
-    return false;
+    return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
 }
 
 void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {

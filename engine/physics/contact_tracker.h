@@ -93,14 +93,14 @@ private:
     // Calls the hook on every live component of self's entity; with watchPair, stops early once a
     // callback has ended the pair.
     void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
-    static bool ListensToStay(const Entity& entity, bool trigger);
+    bool ListensToStay(Collider& collider, bool trigger) const;
     static bool ListensToStay(const Component& component, bool trigger);
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
     std::vector<Pair> found_;  // this step's, from Box2D
     std::vector<Pair> own_;    // this step's, from our own pass
     bool ownSorted_ = true;
-    std::vector<Pair> merged_;
+    std::uint64_t pass_ = 0;  // counts the calls of Commit
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;
     ContactPoint2D current_;
