@@ -120,7 +120,8 @@ private:
     glm::vec2 ownLastCentre_{0.0f};
     float ownLastAngle_ = 0.0f;
     std::uint32_t pairEpoch_ = 0;
-    std::uint64_t stayPass_ = 0;  // the tracker's pass in which the two below were last worked out
+    std::uint64_t stayPass_ = 0;    // the tracker's pass in which the two below were last checked
+    std::uintptr_t stayPrint_ = 0;  // of the entity's components when the two below were worked out
     bool triggerStayHeard_ = false;
     bool collisionStayHeard_ = false;
     // changes other than motion (shape, filter, kind, body type)

@@ -123,17 +123,24 @@ bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
 }
 
 bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
-    // Once a step per collider: a sensor in many pairs asks its entity's components only once.
+    // Once a step per collider (a sensor in many pairs asks only once), and the components themselves only
+    // when the entity's list of them changed: their addresses are the fingerprint.
     if (collider.stayPass_ != pass_) {
         collider.stayPass_ = pass_;
-        collider.triggerStayHeard_ = false;
-        collider.collisionStayHeard_ = false;
-        for (const auto& c : collider.GetEntity().Components()) {
-            if (c->IsDestroying()) continue;
-            collider.triggerStayHeard_ =
-                collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
-            collider.collisionStayHeard_ =
-                collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
+        const auto& components = collider.GetEntity().Components();
+        std::uintptr_t print = components.size();
+        for (const auto& c : components) print = print * 31u + reinterpret_cast<std::uintptr_t>(c.get());
+        if (print != collider.stayPrint_) {
+            collider.stayPrint_ = print;
+            collider.triggerStayHeard_ = false;
+            collider.collisionStayHeard_ = false;
+            for (const auto& c : components) {
+                // One on its way out still counts here; the delivery skips it.
+                collider.triggerStayHeard_ =
+                    collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
+                collider.collisionStayHeard_ =
+                    collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
+            }
         }
     }
     return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
