@@ -109,6 +109,7 @@ private:
     RigidBody2D* rigidBody_ = nullptr;     // carrier; it unbinds us before it goes
     const Entity* boundParent_ = nullptr;  // the entity's parent when the carrier was chosen
     bool live_ = false;                    // between OnEnable and OnDisable
+    bool onOwnBody_ = false;               // carried by a RigidBody2D on its own entity
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
     glm::vec2 syncedScale_{0.0f};  // the entity's scale its geometry was last worked out for

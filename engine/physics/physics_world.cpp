@@ -385,6 +385,7 @@ void PhysicsWorld::CreateFixture(Collider& c) {
         body = c.implicitBody_;
     }
     c.rigidBody_ = carrier;
+    c.onOwnBody_ = carrier && &carrier->GetEntity() == &e;
     c.boundParent_ = e.Parent();
     c.cachedLayer_ = ResolveLayer(c);
     c.geometry_ = ComputeGeometry(c);
@@ -519,7 +520,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::SyncColliders(float fraction) {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->live_ || !c->fixture_) continue;
+        if (!c->live_ || !c->fixture_ || c->onOwnBody_) continue;  // those are looked at with their body
         const Entity& e = c->GetEntity();
         // Re-parented: maybe onto another body, maybe out from under its own.
         if (e.Parent() != c->boundParent_ || (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity()))) {
@@ -531,9 +532,9 @@ void PhysicsWorld::SyncColliders(float fraction) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
-        // A collider on its carrier's own entity changes shape only with the entity's scale (or by Reshape,
+        // A collider on its own static body changes shape only with the entity's scale (or by Reshape,
         // which refreshes it at once): the common case needs no geometry worked out.
-        const bool ownEntity = !c->rigidBody_ || &c->rigidBody_->GetEntity() == &e;
+        const bool ownEntity = !c->rigidBody_;
         const glm::vec3 s3 = ownEntity ? e.LossyScale() : glm::vec3(0.0f);
         if (!ownEntity || s3.x != c->syncedScale_.x || s3.y != c->syncedScale_.y) {
             // Spread over the frame's steps, the shape is settled once a step finds nothing left to do.
@@ -556,9 +557,30 @@ void PhysicsWorld::SyncColliders(float fraction) {
     }
 }
 
+void PhysicsWorld::SyncOwnColliders(RigidBody2D& rb, float fraction) {
+    // On the body's own entity: no carrier to change, and the shape follows the entity's scale only.
+    const Entity& e = rb.GetEntity();
+    bool scaleRead = false;
+    glm::vec2 scale{0.0f};
+    for (Collider* c : rb.colliders_) {
+        if (!c->live_ || !c->onOwnBody_) continue;
+        if (const int layer = ValidLayer(c->Layer()); layer != c->cachedLayer_) {
+            c->cachedLayer_ = layer;
+            Refilter(*c);
+        }
+        if (!scaleRead) {
+            scale = glm::vec2(e.LossyScale());
+            scaleRead = true;
+        }
+        if (scale != c->syncedScale_ && (!RefreshGeometry(*c, fraction) || fraction >= 1.0f))
+            c->syncedScale_ = scale;
+    }
+}
+
 void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
     for (RigidBody2D* rb : bodies_) {
         if (!rb->BodyOn()) continue;
+        SyncOwnColliders(*rb, fraction);
         b2Body* body = rb->body_;
         const Entity& e = rb->GetEntity();
         const glm::vec3 ep = e.Position();

@@ -142,6 +142,7 @@ private:
     // The step, in order.
     void SyncColliders(float fraction);
     void SyncBodies(float dt, float fraction, bool jump);
+    void SyncOwnColliders(RigidBody2D& body, float fraction);
     void WriteBackBodies();
     void GatherContacts();
 

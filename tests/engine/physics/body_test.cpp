@@ -202,6 +202,16 @@ TEST(BodyTest, ScaleReachesTheShapes) {
     motor->SetLocalScale(0.0f);
     s.rt.Tick();
     EXPECT_FALSE(s.physics.OverlapPoint({0.5f, 0.0f}));
+    // The same on a collider carried by its entity's own body.
+    Entity* arm = s.rt.CreateEntity("arm");
+    arm->SetPosition({0.0f, 5.0f, 0.0f});
+    arm->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+    arm->AddComponent<Collider>(ColliderDef::Box({1.0f, 1.0f}, {1.0f, 0.0f}));
+    s.rt.Tick();
+    EXPECT_FALSE(s.physics.OverlapPoint({2.9f, 5.9f}));
+    arm->SetLocalScale(2.0f);
+    s.rt.Tick();
+    EXPECT_TRUE(s.physics.OverlapPoint({2.9f, 5.9f}));
 }
 
 }  // namespace
