@@ -270,16 +270,18 @@ void BM_StepSideBySide(benchmark::State& state) {
     RawScene raw;
     using Clock = std::chrono::steady_clock;
     Clock::duration ourTime{}, rawTime{};
-    const long long allocationsBefore = bench::Allocations();
+    long long allocations = 0;  // during the steps only: the counters below allocate too
     const long long ourEventsBefore = ours.events, rawEventsBefore = raw.listener.events;
     long long steps = 0;
     int quarter = 0;
     for (auto _ : state) {
+        const long long allocationsBefore = bench::Allocations();
         const Clock::time_point t0 = Clock::now();
         for (int i = 0; i < kChunk; ++i) ours.Step();
         const Clock::time_point t1 = Clock::now();
         for (int i = 0; i < kChunk; ++i) raw.Step();
         const Clock::time_point t2 = Clock::now();
+        allocations += bench::Allocations() - allocationsBefore;
         ourTime += t1 - t0;
         rawTime += t2 - t1;
         steps += kChunk;
@@ -301,8 +303,7 @@ void BM_StepSideBySide(benchmark::State& state) {
     state.counters["raw_us_per_step"] = rawUs;
     state.counters["ratio"] = ourUs / rawUs;
     state.counters["steps_each"] = static_cast<double>(steps);
-    state.counters["allocs_per_step"] =
-        static_cast<double>(bench::Allocations() - allocationsBefore) / static_cast<double>(2 * steps);
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(2 * steps);
     state.counters["our_callbacks_per_step"] =
         static_cast<double>(ours.events - ourEventsBefore) / static_cast<double>(steps);
     state.counters["raw_callbacks_per_step"] =
