@@ -110,6 +110,7 @@ private:
     const Entity* boundParent_ = nullptr;  // the entity's parent when the carrier was chosen
     bool live_ = false;                    // between OnEnable and OnDisable
     bool onOwnBody_ = false;               // carried by a RigidBody2D on its own entity
+    std::size_t looseIndex_ = static_cast<std::size_t>(-1);  // in PhysicsWorld's list of the others
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
     glm::vec2 syncedScale_{0.0f};  // the entity's scale its geometry was last worked out for

@@ -386,6 +386,10 @@ void PhysicsWorld::CreateFixture(Collider& c) {
     }
     c.rigidBody_ = carrier;
     c.onOwnBody_ = carrier && &carrier->GetEntity() == &e;
+    if (!c.onOwnBody_) {
+        c.looseIndex_ = loose_.size();
+        loose_.push_back(&c);
+    }
     c.boundParent_ = e.Parent();
     c.cachedLayer_ = ResolveLayer(c);
     c.geometry_ = ComputeGeometry(c);
@@ -412,6 +416,13 @@ void PhysicsWorld::CreateFixture(Collider& c) {
 
 void PhysicsWorld::DetachFixture(Collider& c) {
     ownPairs_->Remove(c);
+    if (c.looseIndex_ != kNotLoose) {
+        Collider* last = loose_.back();
+        loose_[c.looseIndex_] = last;
+        last->looseIndex_ = c.looseIndex_;
+        loose_.pop_back();
+        c.looseIndex_ = kNotLoose;
+    }
     b2Fixture* fixture = c.fixture_;
     c.fixture_ = nullptr;
     if (c.rigidBody_) {
@@ -518,15 +529,21 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncColliders(float fraction) {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c->live_ || !c->fixture_ || c->onOwnBody_) continue;  // those are looked at with their body
+    // Colliders on their own body's entity are looked at with the body.
+    for (std::size_t i = 0; i < loose_.size(); ++i) {
+        Collider* c = loose_[i];
+        if (!c->live_) continue;
         const Entity& e = c->GetEntity();
         // Re-parented: maybe onto another body, maybe out from under its own.
         if (e.Parent() != c->boundParent_ || (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity()))) {
             c->boundParent_ = e.Parent();
             Rebind(*c);
-            if (!c->fixture_) continue;
+            // Its new fixture may have moved it within the list, or off it: look at this place again.
+            if (i < loose_.size() && loose_[i] != c) {
+                --i;
+                continue;
+            }
+            if (!c->fixture_ || c->onOwnBody_) continue;
         }
         if (const int layer = ValidLayer(c->Layer()); layer != c->cachedLayer_) {
             c->cachedLayer_ = layer;

@@ -129,6 +129,7 @@ private:
     // Changed otherwise (shape, filter, kind, body type): they are tested again after the next step.
     void Invalidate(Collider& collider);
     int ResolveLayer(const Collider& collider) const;
+    static constexpr std::size_t kNotLoose = static_cast<std::size_t>(-1);
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;
     static bool IsWithin(const Entity& entity, const Entity& root);  // root itself or below it
@@ -154,7 +155,9 @@ private:
     std::vector<RigidBody2D*> bodies_;
     ContactTracker contacts_;
     std::unique_ptr<OwnPairFinder> ownPairs_;
-    std::vector<Collider*> changed_;  // marked by MarkChanged since the last step
+    std::vector<Collider*> changed_;
+    std::vector<Collider*> loose_;  // with a fixture, not on their own entity's body  // marked by
+                                    // MarkChanged since the last step
     std::uint32_t nextColliderId_ = 1;
     std::uint64_t bodiesMade_ = 0;
     std::uint64_t fixturesMade_ = 0;
