@@ -581,7 +581,8 @@ void PhysicsWorld::SyncOwnColliders(RigidBody2D& rb, float fraction) {
     glm::vec2 scale{0.0f};
     for (Collider* c : rb.colliders_) {
         if (!c->live_ || !c->onOwnBody_) continue;
-        if (const int layer = ValidLayer(c->Layer()); layer != c->cachedLayer_) {
+        const int own = c->ownLayer_ != kEntityLayer ? c->ownLayer_ : e.Layer();
+        if (const int layer = ValidLayer(own); layer != c->cachedLayer_) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
