@@ -73,8 +73,6 @@ public:
     }
 
     bool Touching(const Collider& x, const Collider& y) const;
-    // The pairs of the last step (sorted by key); our own pass re-tests the non-native ones.
-    const std::vector<Pair>& Pairs() const { return pairs_; }
     std::size_t Count() const { return pairs_.size(); }
 
     // The contact of the collision callback being delivered.

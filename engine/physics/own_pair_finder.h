@@ -18,8 +18,10 @@ class ContactTracker;
 class PhysicsWorld;
 
 // Holds a proxy for every live collider on an enabled kinematic or static body (Box2D's own world keeps
-// the dynamic ones). A candidate is a pair whose fattened boxes overlap; its exact overlap is tested
-// again only in a step where one of the two moved or changed, and kept from the last test otherwise.
+// the dynamic ones). A candidate is a pair whose fattened boxes overlap. Its exact overlap is tested
+// again only once the two have moved further between them than the room the last test found (how far
+// two circles, or a box and a circle, were from the edge of touching), or changed otherwise; until
+// then the last result stands.
 class OwnPairFinder {
 public:
     // Membership follows the collider's state: live, its body enabled and not dynamic.
@@ -28,8 +30,6 @@ public:
     // Once a step, after Box2D's: moves the proxies of the colliders marked as changed, finds the new
     // candidates, and adds the touching pairs to `contacts`. Clears the marks.
     void Gather(const PhysicsWorld& world, std::vector<Collider*>& changed, ContactTracker& contacts);
-
-    std::size_t CandidateCount() const { return candidates_.size(); }
 
     // Exact overlap of two fixtures where their bodies stand now; `room`, when given, is how far apart
     // from the edge of overlapping they are (0 where that is not worked out).

@@ -26,9 +26,9 @@ class OwnPairFinder;
 
 // Which body pairs meet. Box2D only makes contacts where a dynamic body takes part; those pairs are
 // Box2D's. Kinematic bodies stay true kinematic bodies (infinite mass against dynamic ones), and the
-// pairs Box2D leaves out (kinematic with kinematic, kinematic with static) are found by our own pass
-// over the broad phase after each step. Two static bodies never meet: a collider that code moves
-// around should have a kinematic RigidBody2D.
+// pairs Box2D leaves out (kinematic with kinematic, kinematic with static) are found after each step
+// by a broad phase of our own (OwnPairFinder), which looks again only at what moved. Two static bodies
+// never meet: a collider that code moves around should have a kinematic RigidBody2D.
 //
 // Code moves (an entity's transform written, tweened or walked) reach the world at the next step; in a
 // frame that runs several steps (time scale above 1) the move is spread over them, for bodies, for
@@ -38,9 +38,13 @@ class OwnPairFinder;
 //
 // Callbacks are gathered at the end of a step, from where everything stands after it, and delivered to
 // every component of both entities that is not being destroyed: exits, then enters, then stays (a
-// pair that enters also stays in the same step). Switching a collider or body off, deactivating or
-// destroying its entity, and IgnoreCollision end the overlaps at once with exit callbacks; whatever
-// already overlaps when a collider comes in raises enter at the next step.
+// pair that enters also stays in the same step; stays only to components that override them). Switching a
+// collider or body off, deactivating or destroying its entity, and IgnoreCollision end the overlaps at once
+// with exit callbacks; whatever already overlaps when a collider comes in raises enter at the next step.
+//
+// Bodies and colliders are made from BodyDef and ColliderDef records. An object switched off keeps its
+// Box2D body and fixtures out of the simulation, so objects taken from a pool and returned to it make
+// and destroy nothing in Box2D and allocate nothing.
 class PhysicsWorld : public Module {
 public:
     static constexpr int kQueryBufferSize = 32;
