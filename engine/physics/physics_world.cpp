@@ -656,8 +656,8 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
         }
         const glm::vec2 v = rb->userVelocity_ + rb->codeVelocity_;
         const float w = rb->userAngularVelocity_ + rb->codeAngularVelocity_;
-        body->SetLinearVelocity(ToB2(v));
-        body->SetAngularVelocity(w);
+        if (FromB2(body->GetLinearVelocity()) != v) body->SetLinearVelocity(ToB2(v));
+        if (body->GetAngularVelocity() != w) body->SetAngularVelocity(w);
         if (v.x != 0.0f || v.y != 0.0f || w != 0.0f) {
             for (Collider* c : rb->colliders_) MarkChanged(*c);
         }
@@ -669,8 +669,9 @@ void PhysicsWorld::WriteBackBodies() {
         if (!rb->BodyOn() || rb->type_ == BodyType::Static) continue;
         b2Body* body = rb->body_;
         if (rb->type_ == BodyType::Kinematic) {
-            body->SetLinearVelocity(ToB2(rb->userVelocity_));
-            body->SetAngularVelocity(rb->userAngularVelocity_);
+            // Back to the game's own velocity; a body not moved by code already has it.
+            if (rb->codeMoved_) body->SetLinearVelocity(ToB2(rb->userVelocity_));
+            if (rb->codeTurned_) body->SetAngularVelocity(rb->userAngularVelocity_);
             // Moved only by code: the entity is already where the body went.
             const bool selfMoving = rb->userVelocity_.x != 0.0f || rb->userVelocity_.y != 0.0f ||
                                     rb->userAngularVelocity_ != 0.0f;
