@@ -123,13 +123,17 @@ bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
 }
 
 bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
-    // Once a step per collider (a sensor in many pairs asks only once), and the components themselves only
-    // when the entity's list of them changed: their addresses are the fingerprint.
+    // Once a step per collider (a sensor in many pairs asks only once), and the hooks themselves only when
+    // the entity's components changed: their addresses and classes are the fingerprint (a component may
+    // well take the memory of one that went just before).
     if (collider.stayPass_ != pass_) {
         collider.stayPass_ = pass_;
         const auto& components = collider.GetEntity().Components();
         std::uintptr_t print = components.size();
-        for (const auto& c : components) print = print * 31u + reinterpret_cast<std::uintptr_t>(c.get());
+        for (const auto& c : components) {
+            print =
+                (print * 31u + reinterpret_cast<std::uintptr_t>(c.get())) * 31u + StayListeners::ClassOf(*c);
+        }
         if (print != collider.stayPrint_) {
             collider.stayPrint_ = print;
             collider.triggerStayHeard_ = false;

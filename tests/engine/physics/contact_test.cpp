@@ -435,6 +435,23 @@ TEST(ContactTest, StaysGoOnlyToComponentsThatOverrideThem) {
     s.rt.RunFrames(5);
     EXPECT_EQ(inherited->stays, 5);
     EXPECT_EQ(mixed->stays, 0) << "a trigger pair owes no collision stays";
+
+    // A listener taking the place of a component that went the frame before (a status swapped for
+    // another, often in the very same memory) hears its stays from the next step on.
+    struct Quiet : Component {
+        int stays = 0;
+    };
+    auto* quiet = b->AddComponent<Quiet>();
+    s.rt.Tick();
+    quiet->Destroy();
+    s.rt.Tick();  // gone at the end of this frame
+    struct Loud : Component {
+        int stays = 0;
+        void OnTriggerStay(Collider&, float) override { ++stays; }
+    };
+    auto* loud = b->AddComponent<Loud>();
+    s.rt.RunFrames(3);
+    EXPECT_EQ(loud->stays, 3);
 }
 
 }  // namespace
