@@ -61,21 +61,30 @@ bool PolygonMeetsCircle(const b2PolygonShape* polygon, const b2Transform& xp, co
 // The box a proxy stands for. A turning polygon's is the same at every angle (the square around the
 // circle it turns in), so a turning arm, a motor's paddle, never leaves its proxy and is never looked up
 // again; a still one (a wall, a board cell) keeps its tight box.
-b2AABB BoxOf(const Collider& c, const b2Fixture* f) {
+b2AABB BoxOf(const Collider& c, const b2Fixture* f, const b2Vec2& centre) {
     const b2Shape* shape = f->GetShape();
-    const b2Transform& xf = f->GetBody()->GetTransform();
-    b2AABB box;
-    if (shape->GetType() != b2Shape::e_polygon || !c.AttachedRigidbody() ||
-        !c.AttachedRigidbody()->IsTurning()) {
-        shape->ComputeAABB(&box, xf, 0);
-        return box;
+    float half = shape->m_radius;
+    if (shape->GetType() == b2Shape::e_polygon) {
+        if (!c.AttachedRigidbody() || !c.AttachedRigidbody()->IsTurning()) {
+            b2AABB box;
+            shape->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+            return box;
+        }
+        half += Extent(c);
     }
-    const auto* polygon = static_cast<const b2PolygonShape*>(shape);
-    const float half = Extent(c) + polygon->m_radius;
-    const b2Vec2 centre = b2Mul(xf, polygon->m_centroid);
+    b2AABB box;
     box.lowerBound = centre - b2Vec2(half, half);
     box.upperBound = centre + b2Vec2(half, half);
     return box;
+}
+
+// Where the shape's centre (a circle's, a polygon's centroid) stands in the world.
+b2Vec2 CentreOf(const b2Fixture* f) {
+    const b2Shape* shape = f->GetShape();
+    const b2Vec2& local = shape->GetType() == b2Shape::e_polygon
+                              ? static_cast<const b2PolygonShape*>(shape)->m_centroid
+                              : static_cast<const b2CircleShape*>(shape)->m_p;
+    return b2Mul(f->GetBody()->GetTransform(), local);
 }
 
 bool Member(const Collider& c, const b2Fixture* f) {
@@ -172,7 +181,8 @@ void OwnPairFinder::Sync(Collider& c) {
         Remove(c);
         return;
     }
-    b2AABB box = BoxOf(c, c.fixture_);
+    const b2Vec2 centre = CentreOf(c.fixture_);
+    b2AABB box = BoxOf(c, c.fixture_, centre);
     box.lowerBound -= b2Vec2(kMargin, kMargin);
     box.upperBound += b2Vec2(kMargin, kMargin);
     c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
@@ -181,7 +191,7 @@ void OwnPairFinder::Sync(Collider& c) {
     states_[static_cast<std::size_t>(c.ownProxy_)] = ProxyState{0.0, pass_, c.pairEpoch_};
     c.ownLower_ = FromB2(box.lowerBound);
     c.ownUpper_ = FromB2(box.upperBound);
-    Travel(c);
+    Travel(c, centre);
 }
 
 void OwnPairFinder::Remove(Collider& c) {
@@ -193,19 +203,10 @@ void OwnPairFinder::Remove(Collider& c) {
 
 // ---------------------------------------------------------------------------------------------- each step
 
-void OwnPairFinder::Travel(Collider& c) {
-    const b2Shape* shape = c.fixture_->GetShape();
-    const b2Transform& xf = c.fixture_->GetBody()->GetTransform();
+void OwnPairFinder::Travel(Collider& c, const b2Vec2& at) {
     // A circle turning about its own centre moves no point; a polygon's corners sweep its extent.
-    float extent = 0.0f;
-    b2Vec2 local;
-    if (shape->GetType() == b2Shape::e_polygon) {
-        local = static_cast<const b2PolygonShape*>(shape)->m_centroid;
-        extent = Extent(c);
-    } else {
-        local = static_cast<const b2CircleShape*>(shape)->m_p;
-    }
-    const glm::vec2 centre = FromB2(b2Mul(xf, local));
+    const float extent = c.fixture_->GetShape()->GetType() == b2Shape::e_polygon ? Extent(c) : 0.0f;
+    const glm::vec2 centre = FromB2(at);
     const float angle = c.fixture_->GetBody()->GetAngle();
     float turn = angle - c.ownLastAngle_;
     if (!(turn >= -b2_pi && turn <= b2_pi)) turn = std::remainder(turn, 2.0f * b2_pi);
@@ -259,8 +260,9 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
     ++pass_;
     for (Collider* c : changed) {
         if (c->ownProxy_ == b2BroadPhase::e_nullProxy) continue;
-        Travel(*c);
-        b2AABB box = BoxOf(*c, c->fixture_);
+        const b2Vec2 centre = CentreOf(c->fixture_);
+        Travel(*c, centre);
+        b2AABB box = BoxOf(*c, c->fixture_, centre);
         if (box.lowerBound.x >= c->ownLower_.x && box.lowerBound.y >= c->ownLower_.y &&
             box.upperBound.x <= c->ownUpper_.x && box.upperBound.y <= c->ownUpper_.y) {
             continue;  // still inside: its candidates stand, only their overlaps are tested again

@@ -57,7 +57,7 @@ private:
     };
 
     void Test(const PhysicsWorld& world, Candidate& c) const;
-    void Travel(Collider& c);
+    void Travel(Collider& c, const b2Vec2& centre);
 
     // What the pass over the candidates reads of each proxy, kept together by proxy id. A pair is tested
     // again only once the two have travelled further than the room they had.
