@@ -12,6 +12,17 @@
 
 namespace engine {
 
+Collider::Collider(const ColliderDef& def)
+    : shape_(def.shape),
+      radius_(def.radius),
+      size_(def.size),
+      offset_(def.offset),
+      trigger_(def.trigger),
+      ownLayer_(def.layer),
+      density_(std::max(0.0f, def.density)),
+      friction_(def.friction),
+      restitution_(def.restitution) {}
+
 Collider::~Collider() = default;
 
 // ---------------------------------------------------------------------------------------------- lifecycle
@@ -35,28 +46,35 @@ void Collider::OnDisable() {
 
 // ---------------------------------------------------------------------------------------------- settings
 
-void Collider::SetTrigger(bool trigger) {
-    if (trigger_ == trigger) return;
-    trigger_ = trigger;
-    // A solid contact and a trigger overlap are different callbacks: the old kind ends here.
-    if (fixture_ && world_) {
-        world_->Unbind(*this);
-        world_->Bind(*this);
+void Collider::Reshape(const ColliderDef& def) {
+    const bool newKind = def.shape != shape_;
+    shape_ = def.shape;
+    radius_ = def.radius;
+    size_ = def.size;
+    offset_ = def.offset;
+    if (!fixture_ || !world_) return;
+    if (newKind) {
+        world_->RemakeFixture(*this);
+    } else {
+        world_->RefreshGeometry(*this);
     }
 }
 
-void Collider::SetOffset(glm::vec2 offset) {
-    offset_ = offset;
-    ShapeChanged();
+void Collider::SetTrigger(bool trigger) {
+    if (trigger_ == trigger) return;
+    trigger_ = trigger;
+    if (!fixture_ || !world_) return;
+    fixture_->SetSensor(trigger);
+    world_->TriggerChanged(*this);
 }
 
-void Collider::ShapeChanged() {
-    if (fixture_ && world_) world_->RefreshGeometry(*this);
+int Collider::Layer() const {
+    return ownLayer_ != kEntityLayer ? ownLayer_ : GetEntity().Layer();
 }
 
 void Collider::SetDensity(float density) {
     density_ = std::max(0.0f, density);
-    if (!fixture_) return;
+    if (!fixture_ || !live_) return;  // an idle fixture weighs nothing until it comes back
     fixture_->SetDensity(density_);
     fixture_->GetBody()->ResetMassData();
 }
@@ -78,7 +96,7 @@ bool Collider::CompareTag(std::string_view tag) const {
 }
 
 bool Collider::IsLive() const {
-    return fixture_ && fixture_->GetBody()->IsEnabled();
+    return fixture_ && live_ && fixture_->GetBody()->IsEnabled();
 }
 
 bool Collider::OverlapPoint(glm::vec2 worldPoint) const {
@@ -91,25 +109,11 @@ bool Collider::IsTouching(const Collider& other) const {
 
 // ---------------------------------------------------------------------------------------------- shapes
 
-CircleCollider2D::CircleCollider2D(float radius, glm::vec2 offset) : Collider(offset), radius_(radius) {}
-
-void CircleCollider2D::SetRadius(float radius) {
-    radius_ = radius;
-    ShapeChanged();
-}
-
-void CircleCollider2D::ScaledSize(glm::vec2 scale, ColliderGeometry& out) const {
-    out.radius = std::abs(radius_) * std::max(std::abs(scale.x), std::abs(scale.y));
-}
-
-BoxCollider2D::BoxCollider2D(glm::vec2 size, glm::vec2 offset) : Collider(offset), size_(size) {}
-
-void BoxCollider2D::SetSize(glm::vec2 size) {
-    size_ = size;
-    ShapeChanged();
-}
-
-void BoxCollider2D::ScaledSize(glm::vec2 scale, ColliderGeometry& out) const {
+void Collider::ScaledSize(glm::vec2 scale, ColliderGeometry& out) const {
+    if (shape_ == ShapeType::Circle) {
+        out.radius = std::abs(radius_) * std::max(std::abs(scale.x), std::abs(scale.y));
+        return;
+    }
     // Box2D needs some area; a box squashed to nothing keeps a sliver of one linear slop.
     out.halfExtents = {std::max(std::abs(size_.x * scale.x) * 0.5f, b2_linearSlop),
                        std::max(std::abs(size_.y * scale.y) * 0.5f, b2_linearSlop)};

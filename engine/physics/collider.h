@@ -1,8 +1,10 @@
-// Collider, CircleCollider2D, BoxCollider2D: the shapes an entity meets others with, as solid bodies
-// or as trigger areas, carried by the nearest RigidBody2D up the hierarchy or else by a static body.
+// Collider: the shape an entity meets others with, as a solid body or as a trigger area, made from a
+// ColliderDef and carried by the nearest RigidBody2D up the hierarchy or else by a static body.
+// CircleCollider2D and BoxCollider2D are shorthands for the two shapes.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/physics/physics_defs.h"
 #include "engine/physics/physics_types.h"
 
 #include <glm/vec2.hpp>
@@ -28,14 +30,26 @@ struct ColliderGeometry {
     bool operator==(const ColliderGeometry&) const = default;
 };
 
+// The Box2D fixture is made when the collider first comes in and kept until the collider goes: an
+// object switched off (a pooled one back in its pool) leaves the simulation but keeps its fixture, so
+// handing it out again makes no Box2D body or fixture.
 class Collider : public Component {
 public:
+    explicit Collider(const ColliderDef& def = {});
     ~Collider() override;
 
-    bool IsTrigger() const { return trigger_; }
-    void SetTrigger(bool trigger);
+    ShapeType Shape() const { return shape_; }
+    float Radius() const { return radius_; }
+    glm::vec2 Size() const { return size_; }
     glm::vec2 Offset() const { return offset_; }
-    void SetOffset(glm::vec2 offset);
+    // Takes the shape, size and offset of `def` in place; trigger, layer and material stay as they are.
+    void Reshape(const ColliderDef& def);
+
+    bool IsTrigger() const { return trigger_; }
+    // A solid contact and a trigger overlap are different callbacks: overlaps of the old kind end here.
+    void SetTrigger(bool trigger);
+    // The layer the collider meets others on: its own, or its entity's as it is now.
+    int Layer() const;
 
     // Material of solid contacts.
     float Density() const { return density_; }
@@ -54,6 +68,8 @@ public:
     bool OverlapPoint(glm::vec2 worldPoint) const;
     // Whether the two overlap as of the last physics step.
     bool IsTouching(const Collider& other) const;
+    // Where the shape stands on the body that carries it, as the physics world last placed it.
+    const ColliderGeometry& Geometry() const { return geometry_; }
     // Unique within the world for the collider's whole life.
     std::uint32_t Id() const { return id_; }
 
@@ -62,68 +78,69 @@ public:
     void OnDisable() final;
 
 protected:
-    explicit Collider(glm::vec2 offset) : offset_(offset) {}
     void AttachInstance() final;
     void DetachInstance() final;
-
-    virtual bool IsBox() const = 0;
-    // Fills the size part of the geometry (radius or half extents) for the entity's scale.
-    virtual void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const = 0;
-    // After a size setter: rebuild the shape where it stands.
-    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class OwnPairFinder;
     friend class RigidBody2D;
+
+    // Fills the size part of the geometry (radius or half extents) for the entity's scale.
+    void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const;
 
     PhysicsWorld* world_ = nullptr;
     std::uint32_t id_ = 0;
     std::size_t registryIndex_ = 0;
-    bool trigger_ = false;
-    glm::vec2 offset_{0.0f};
-    float density_ = 1.0f;
-    float friction_ = 0.4f;
-    float restitution_ = 0.0f;
+    ShapeType shape_;
+    float radius_;
+    glm::vec2 size_;
+    glm::vec2 offset_;
+    bool trigger_;
+    int ownLayer_;
+    float density_;
+    float friction_;
+    float restitution_;
 
     // --- World state, kept by PhysicsWorld
     b2Fixture* fixture_ = nullptr;
     b2Body* implicitBody_ = nullptr;       // own static body when no RigidBody2D carries the collider
     RigidBody2D* rigidBody_ = nullptr;     // carrier; it unbinds us before it goes
     const Entity* boundParent_ = nullptr;  // the entity's parent when the carrier was chosen
+    bool live_ = false;                    // between OnEnable and OnDisable
+    bool onOwnBody_ = false;               // carried by a RigidBody2D on its own entity
+    std::size_t looseIndex_ = static_cast<std::size_t>(-1);  // in PhysicsWorld's list of the others
     int cachedLayer_ = 0;
     ColliderGeometry geometry_{};
-    bool queryPending_ = false;       // look for overlaps with non-dynamic bodies after the next step
+    glm::vec2 syncedScale_{0.0f};  // the entity's scale its geometry was last worked out for
+    bool queryPending_ = false;    // moved or changed: its pairs with non-dynamic bodies are tested again
+    int ownProxy_ = -1;            // in OwnPairFinder's broad phase
+    glm::vec2 ownLower_{0.0f};     // the box the proxy was last given: the shape's, widened
+    glm::vec2 ownUpper_{0.0f};
+    // Where the shape stood when the finder last measured how far it travelled.
+    glm::vec2 ownLastCentre_{0.0f};
+    float ownLastAngle_ = 0.0f;
+    std::uint32_t pairEpoch_ = 0;
+    std::uint64_t stayPass_ = 0;    // the tracker's pass in which the two below were last checked
+    std::uintptr_t stayPrint_ = 0;  // of the entity's components when the two below were worked out
+    bool triggerStayHeard_ = false;
+    bool collisionStayHeard_ = false;
+    // changes other than motion (shape, filter, kind, body type)
     std::vector<Collider*> ignored_;  // pairs switched off with IgnoreCollision, kept on both sides
 };
 
 class CircleCollider2D final : public Collider {
 public:
-    explicit CircleCollider2D(float radius = 0.5f, glm::vec2 offset = {0.0f, 0.0f});
-    float Radius() const { return radius_; }
-    void SetRadius(float radius);
-
-protected:
-    bool IsBox() const override { return false; }
-    void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const override;
-
-private:
-    float radius_;
+    explicit CircleCollider2D(float radius = 0.5f, glm::vec2 offset = {0.0f, 0.0f})
+        : Collider(ColliderDef::Circle(radius, offset)) {}
 };
 
 // A rectangle turned with its entity.
 class BoxCollider2D final : public Collider {
 public:
-    explicit BoxCollider2D(glm::vec2 size = {1.0f, 1.0f}, glm::vec2 offset = {0.0f, 0.0f});
-    glm::vec2 Size() const { return size_; }
-    void SetSize(glm::vec2 size);
-
-protected:
-    bool IsBox() const override { return true; }
-    void ScaledSize(glm::vec2 scale, ColliderGeometry& out) const override;
-
-private:
-    glm::vec2 size_;
+    explicit BoxCollider2D(glm::vec2 size = {1.0f, 1.0f}, glm::vec2 offset = {0.0f, 0.0f})
+        : Collider(ColliderDef::Box(size, offset)) {}
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/stay_listeners.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,7 +26,12 @@ void ContactTracker::Add(Collider& x, Collider& y, bool native, bool trigger, gl
     p.native = native;
     p.point = point;
     p.normal = swapped ? -normal : normal;
-    found_.push_back(p);
+    if (native) {
+        found_.push_back(p);
+        return;
+    }
+    if (!own_.empty() && own_.back().key >= p.key) ownSorted_ = false;
+    own_.push_back(p);
 }
 
 ContactTracker::Pair* ContactTracker::Find(std::uint64_t key) {
@@ -44,35 +50,46 @@ bool ContactTracker::Touching(const Collider& x, const Collider& y) const {
 // ---------------------------------------------------------------------------------------------- commit
 
 void ContactTracker::Commit(float dt) {
-    // Box2D's own report of a pair wins over our pass's (it carries the solver's manifold).
-    std::sort(found_.begin(), found_.end(), [](const Pair& l, const Pair& r) {
-        return l.key != r.key ? l.key < r.key : (l.native && !r.native);
-    });
-    found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Pair& l, const Pair& r) { return l.key == r.key; }),
-                 found_.end());
+    const auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
+    std::sort(found_.begin(), found_.end(), byKey);
+    if (!ownSorted_) std::sort(own_.begin(), own_.end(), byKey);
+    ++pass_;
+    // This step's pairs in key order, from both lists at once. Box2D's own report of a pair wins over our
+    // pass's (it carries the solver's manifold); a pair reported twice counts once.
+    std::size_t ni = 0, oi = 0;
+    const Pair* last = nullptr;
+    const auto nextFound = [&]() -> const Pair* {
+        for (;;) {
+            if (ni == found_.size() && oi == own_.size()) return nullptr;
+            const bool native = oi == own_.size() || (ni < found_.size() && found_[ni].key <= own_[oi].key);
+            const Pair* p = native ? &found_[ni++] : &own_[oi++];
+            if (last && last->key == p->key) continue;
+            last = p;
+            return p;
+        }
+    };
 
     next_.clear();
     events_.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < found_.size()) {
-        if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
+    std::size_t i = 0;
+    const Pair* f = nextFound();
+    while (i < pairs_.size() || f) {
+        if (!f || (i < pairs_.size() && pairs_[i].key < f->key)) {
             events_.push_back({Kind::Exit, pairs_[i]});
             ++i;
-        } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
-            next_.push_back(found_[j]);
-            events_.push_back({Kind::Enter, found_[j]});
-            events_.push_back({Kind::Stay, found_[j]});
-            ++j;
+            continue;
+        }
+        Pair& p = next_.emplace_back(*f);
+        if (i == pairs_.size() || f->key < pairs_[i].key) {
+            events_.push_back({Kind::Enter, p});
         } else {
-            Pair p = found_[j];
             p.enteredA = pairs_[i].enteredA;
             p.enteredB = pairs_[i].enteredB;
-            next_.push_back(p);
-            events_.push_back({Kind::Stay, p});
             ++i;
-            ++j;
         }
+        if (ListensToStay(*p.a, p.trigger) || ListensToStay(*p.b, p.trigger))
+            events_.push_back({Kind::Stay, p});
+        f = nextFound();
     }
     pairs_.swap(next_);
 
@@ -100,6 +117,38 @@ void ContactTracker::EndPair(const Collider& x, const Collider& y) {
 }
 
 // ---------------------------------------------------------------------------------------------- delivery
+
+bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
+    return trigger ? StayListeners::ListensToTriggerStay(c) : StayListeners::ListensToCollisionStay(c);
+}
+
+bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
+    // Once a step per collider (a sensor in many pairs asks only once), and the hooks themselves only when
+    // the entity's components changed: their addresses and classes are the fingerprint (a component may
+    // well take the memory of one that went just before).
+    if (collider.stayPass_ != pass_) {
+        collider.stayPass_ = pass_;
+        const auto& components = collider.GetEntity().Components();
+        std::uintptr_t print = components.size();
+        for (const auto& c : components) {
+            print =
+                (print * 31u + reinterpret_cast<std::uintptr_t>(c.get())) * 31u + StayListeners::ClassOf(*c);
+        }
+        if (print != collider.stayPrint_) {
+            collider.stayPrint_ = print;
+            collider.triggerStayHeard_ = false;
+            collider.collisionStayHeard_ = false;
+            for (const auto& c : components) {
+                // One on its way out still counts here; the delivery skips it.
+                collider.triggerStayHeard_ =
+                    collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
+                collider.collisionStayHeard_ =
+                    collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
+            }
+        }
+    }
+    return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
+}
 
 void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {
     Pair* p = Find(key);
@@ -137,6 +186,7 @@ void ContactTracker::DeliverSide(Kind kind, const Pair& pair, bool toA, float dt
     for (std::size_t i = 0; i < entity.Components().size(); ++i) {
         Component* c = entity.Components()[i].get();
         if (c->IsDestroying()) continue;
+        if (kind == Kind::Stay && !ListensToStay(*c, pair.trigger)) continue;
         current_ = contact;  // nested deliveries overwrite it
         if (pair.trigger) {
             switch (kind) {

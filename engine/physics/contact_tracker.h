@@ -12,6 +12,8 @@
 namespace engine {
 
 class Collider;
+class Component;
+class Entity;
 
 class ContactTracker {
 public:
@@ -30,10 +32,28 @@ public:
     static std::uint64_t Key(const Collider& x, const Collider& y);
 
     // --- Filled during a step
-    void BeginStep() { found_.clear(); }
-    // `normal` points from x towards y; both only matter for solid pairs.
+    void BeginStep() {
+        found_.clear();
+        own_.clear();
+        ownSorted_ = true;
+    }
+    // `normal` points from x towards y; both only matter for solid pairs. Our own pass adds its pairs in
+    // the order of their keys, which spares sorting them.
     void Add(Collider& x, Collider& y, bool native, bool trigger, glm::vec2 point, glm::vec2 normal);
-    // Diffs this step's pairs against the last step's and delivers exits, then enters, then stays.
+    // One of our own pass, already in order: `a` has the lower id and the normal points from a to b.
+    void AddOwn(std::uint64_t key, Collider& a, Collider& b, bool trigger, glm::vec2 point,
+                glm::vec2 normal) {
+        if (!own_.empty() && own_.back().key >= key) ownSorted_ = false;
+        Pair& p = own_.emplace_back();
+        p.key = key;
+        p.a = &a;
+        p.b = &b;
+        p.trigger = trigger;
+        p.point = point;
+        p.normal = normal;
+    }
+    // Diffs this step's pairs against the last step's and delivers exits, then enters, then stays. Stays
+    // go only to components that override the stay callback of the pair's kind.
     void Commit(float dt);
 
     // --- Ending overlaps at once (collider or body switched off, pair ignored): exits now.
@@ -53,8 +73,6 @@ public:
     }
 
     bool Touching(const Collider& x, const Collider& y) const;
-    // The pairs of the last step (sorted by key); our own pass re-tests the non-native ones.
-    const std::vector<Pair>& Pairs() const { return pairs_; }
     std::size_t Count() const { return pairs_.size(); }
 
     // The contact of the collision callback being delivered.
@@ -73,9 +91,14 @@ private:
     // Calls the hook on every live component of self's entity; with watchPair, stops early once a
     // callback has ended the pair.
     void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
+    bool ListensToStay(Collider& collider, bool trigger) const;
+    static bool ListensToStay(const Component& component, bool trigger);
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
-    std::vector<Pair> found_;
+    std::vector<Pair> found_;  // this step's, from Box2D
+    std::vector<Pair> own_;    // this step's, from our own pass
+    bool ownSorted_ = true;
+    std::uint64_t pass_ = 0;  // counts the calls of Commit
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;
     ContactPoint2D current_;

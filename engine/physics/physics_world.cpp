@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/physics/own_pair_finder.h"
 
 #include <box2d/box2d.h>
 
@@ -34,6 +35,7 @@ Collider* ColliderOf(const b2Fixture* fixture) {
 }
 
 float WrapRadians(float a) {
+    if (a >= -kPi && a <= kPi) return a;  // nearly always: the turn of one step
     a = std::fmod(a + kPi, 2.0f * kPi);
     if (a < 0.0f) a += 2.0f * kPi;
     return a - kPi;
@@ -69,58 +71,6 @@ int ValidLayer(int layer) {
     return (layer >= 0 && layer < kLayerCount) ? layer : 0;
 }
 
-bool Overlapping(const b2Fixture* a, const b2Fixture* b) {
-    return b2TestOverlap(a->GetShape(), 0, b->GetShape(), 0, a->GetBody()->GetTransform(),
-                         b->GetBody()->GetTransform());
-}
-
-// Where and along which normal (from a to b) two solid shapes touch, for pairs Box2D does not solve.
-void ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, glm::vec2& point, glm::vec2& normal) {
-    const b2Shape* sa = fa->GetShape();
-    const b2Shape* sb = fb->GetShape();
-    const b2Transform& xa = fa->GetBody()->GetTransform();
-    const b2Transform& xb = fb->GetBody()->GetTransform();
-    const bool polyA = sa->GetType() == b2Shape::e_polygon;
-    const bool polyB = sb->GetType() == b2Shape::e_polygon;
-    b2Manifold m;
-    bool flipped = false;
-    if (!polyA && !polyB) {
-        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb),
-                         xb);
-    } else if (polyA && !polyB) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
-                                  static_cast<const b2CircleShape*>(sb), xb);
-    } else if (!polyA && polyB) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb,
-                                  static_cast<const b2CircleShape*>(sa), xa);
-        flipped = true;
-    } else {
-        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa,
-                          static_cast<const b2PolygonShape*>(sb), xb);
-    }
-    if (m.pointCount > 0) {
-        b2WorldManifold wm;
-        if (flipped) {
-            wm.Initialize(&m, xb, sb->m_radius, xa, sa->m_radius);
-            normal = -FromB2(wm.normal);
-        } else {
-            wm.Initialize(&m, xa, sa->m_radius, xb, sb->m_radius);
-            normal = FromB2(wm.normal);
-        }
-        point = FromB2(wm.points[0]);
-        return;
-    }
-    // Deep inside each other, where the clipping finds no face: push apart along the centres.
-    b2AABB ba, bb;
-    sa->ComputeAABB(&ba, xa, 0);
-    sb->ComputeAABB(&bb, xb, 0);
-    const glm::vec2 ca = FromB2(ba.GetCenter()), cb = FromB2(bb.GetCenter());
-    const glm::vec2 d = cb - ca;
-    const float len = std::sqrt(d.x * d.x + d.y * d.y);
-    normal = len > 1e-6f ? d / len : glm::vec2(0.0f, 1.0f);
-    point = (ca + cb) * 0.5f;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- filter
@@ -143,7 +93,8 @@ private:
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
       filter_(std::make_unique<Filter>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      ownPairs_(std::make_unique<OwnPairFinder>()) {
     matrix_.fill(kAllLayers);
     world_->SetContactFilter(filter_.get());
     // A sleeping body skips contact updates, so a static collider moved next to it would go unnoticed.
@@ -186,7 +137,7 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
         matrix_[layerB] &= ~LayerBit(layerA);
     }
     for (Collider* c : colliders_) {
-        if (c->fixture_ && (c->cachedLayer_ == layerA || c->cachedLayer_ == layerB)) Refilter(*c);
+        if (c->live_ && (c->cachedLayer_ == layerA || c->cachedLayer_ == layerB)) Refilter(*c);
     }
 }
 
@@ -224,14 +175,14 @@ bool PhysicsWorld::IsCollisionIgnored(const Collider& a, const Collider& b) cons
 }
 
 bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
-    if (&a == &b) return false;
+    if (&a == &b || !a.live_ || !b.live_) return false;
     if (!LayersCollide(a.cachedLayer_, b.cachedLayer_)) return false;
     return a.ignored_.empty() || b.ignored_.empty() || !IsCollisionIgnored(a, b);
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
     c.fixture_->Refilter();
-    c.queryPending_ = true;
+    Invalidate(c);
     // Refilter alone finds new pairs only at the end of the next step; a no-op move makes it the start.
     b2Body* body = c.fixture_->GetBody();
     body->SetTransform(body->GetPosition(), body->GetAngle());
@@ -253,6 +204,8 @@ void PhysicsWorld::Register(Collider& c) {
 
 void PhysicsWorld::Unregister(Collider& c) {
     Unbind(c);
+    if (c.fixture_) DetachFixture(c);
+    if (c.queryPending_) std::erase(changed_, &c);
     for (Collider* other : c.ignored_) std::erase(other->ignored_, &c);
     c.ignored_.clear();
     Collider* last = colliders_.back();
@@ -274,6 +227,14 @@ void PhysicsWorld::Register(RigidBody2D& rb) {
                                                  : b2_staticBody;
     def.position.Set(p.x, p.y);
     def.angle = e.Rotation() * kDegToRad;
+    if (rb.type_ != BodyType::Static) {
+        def.linearVelocity = ToB2(rb.initialVelocity_);
+        def.angularVelocity = rb.initialAngularVelocity_;
+    }
+    if (rb.type_ == BodyType::Kinematic) {
+        rb.userVelocity_ = rb.initialVelocity_;
+        rb.userAngularVelocity_ = rb.initialAngularVelocity_;
+    }
     def.gravityScale = rb.gravityScale_;
     def.linearDamping = rb.linearDamping_;
     def.angularDamping = rb.angularDamping_;
@@ -282,6 +243,7 @@ void PhysicsWorld::Register(RigidBody2D& rb) {
     def.allowSleep = false;
     def.enabled = false;  // until OnEnable
     rb.body_ = world_->CreateBody(&def);
+    ++bodiesMade_;
     rb.registryIndex_ = bodies_.size();
     bodies_.push_back(&rb);
     // Colliders below that stood on their own, or on a body further up, now ride on this one.
@@ -289,17 +251,20 @@ void PhysicsWorld::Register(RigidBody2D& rb) {
 }
 
 void PhysicsWorld::Unregister(RigidBody2D& rb) {
-    // Carried colliders that are going too just leave; the others move to the next body up, or stand alone.
+    // No longer a carrier from here on. Carried colliders that are going too just leave; the others move
+    // to the next body up, or stand alone.
+    b2Body* body = rb.body_;
+    rb.body_ = nullptr;
     while (!rb.colliders_.empty()) {
         Collider& c = *rb.colliders_.back();
         if (c.IsDestroying()) {
             Unbind(c);
+            DetachFixture(c);
         } else {
             Rebind(c);
         }
     }
-    world_->DestroyBody(rb.body_);
-    rb.body_ = nullptr;
+    world_->DestroyBody(body);
     RigidBody2D* last = bodies_.back();
     bodies_[rb.registryIndex_] = last;
     last->registryIndex_ = rb.registryIndex_;
@@ -330,6 +295,7 @@ ColliderGeometry PhysicsWorld::ComputeGeometry(const Collider& c) const {
     ColliderGeometry g;
     c.ScaledSize(scale, g);
     const glm::vec2 offset = c.offset_ * scale;
+    const bool box = c.shape_ == ShapeType::Box;
     const Entity* carrier = c.rigidBody_ ? &c.rigidBody_->GetEntity() : &e;
     if (carrier == &e) {
         g.center = offset;
@@ -341,7 +307,7 @@ ColliderGeometry PhysicsWorld::ComputeGeometry(const Collider& c) const {
     const glm::vec3 ep = e.Position(), cp = carrier->Position();
     const glm::vec2 relPos = Rotate({ep.x - cp.x, ep.y - cp.y}, -carrier->Rotation() * kDegToRad);
     g.center = relPos + Rotate(offset, relTurn);
-    g.angle = c.IsBox() ? WrapRadians(relTurn) : 0.0f;
+    g.angle = box ? WrapRadians(relTurn) : 0.0f;
     return g;
 }
 
@@ -360,8 +326,49 @@ void ApplyGeometry(b2Shape* shape, const ColliderGeometry& g) {
 
 }  // namespace
 
+int PhysicsWorld::ResolveLayer(const Collider& c) const {
+    const int layer = c.Layer();
+    if (ValidLayer(layer) != layer) {
+        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0",
+                     c.GetEntity().Name(), layer);
+    }
+    return ValidLayer(layer);
+}
+
 void PhysicsWorld::Bind(Collider& c) {
-    if (c.fixture_ || !c.world_ || !c.IsActiveAndEnabled()) return;
+    if (c.live_ || !c.world_ || !c.IsActiveAndEnabled()) return;
+    c.live_ = true;
+    // Moved under another body while idle: the old fixture belongs to the old carrier.
+    if (c.fixture_ && FindCarrier(c) != c.rigidBody_) DetachFixture(c);
+    if (!c.fixture_) {
+        CreateFixture(c);
+        return;
+    }
+    // Back from idle on the fixture it kept: put it where its entity is now and let it meet again.
+    Entity& e = c.GetEntity();
+    c.boundParent_ = e.Parent();
+    c.cachedLayer_ = ResolveLayer(c);
+    if (c.implicitBody_) {
+        const glm::vec3 p = e.Position();
+        c.implicitBody_->SetTransform(b2Vec2(p.x, p.y), e.Rotation() * kDegToRad);
+        RefreshGeometry(c);
+        c.syncedScale_ = glm::vec2(e.LossyScale());
+        c.implicitBody_->SetEnabled(true);
+    } else {
+        RefreshGeometry(c);
+        c.syncedScale_ = glm::vec2(e.LossyScale());
+        b2Body* body = c.fixture_->GetBody();
+        if (c.density_ > 0.0f) {
+            c.fixture_->SetDensity(c.density_);
+            if (body->GetType() == b2_dynamicBody) body->ResetMassData();
+        }
+        if (body->IsEnabled()) Refilter(c);
+    }
+    ownPairs_->Sync(c);
+    MarkChanged(c);
+}
+
+void PhysicsWorld::CreateFixture(Collider& c) {
     Entity& e = c.GetEntity();
     RigidBody2D* carrier = FindCarrier(c);
     b2Body* body = nullptr;
@@ -374,20 +381,24 @@ void PhysicsWorld::Bind(Collider& c) {
         def.position.Set(p.x, p.y);
         def.angle = e.Rotation() * kDegToRad;
         c.implicitBody_ = world_->CreateBody(&def);
+        ++bodiesMade_;
         body = c.implicitBody_;
     }
     c.rigidBody_ = carrier;
-    c.boundParent_ = e.Parent();
-    if (ValidLayer(e.Layer()) != e.Layer()) {
-        Log::Warning("Physics: {} is on layer {}, outside 0..31; its collider uses layer 0", e.Name(),
-                     e.Layer());
+    c.onOwnBody_ = carrier && &carrier->GetEntity() == &e;
+    if (!c.onOwnBody_) {
+        c.looseIndex_ = loose_.size();
+        loose_.push_back(&c);
     }
-    c.cachedLayer_ = ValidLayer(e.Layer());
+    c.boundParent_ = e.Parent();
+    c.cachedLayer_ = ResolveLayer(c);
     c.geometry_ = ComputeGeometry(c);
+    c.syncedScale_ = glm::vec2(e.LossyScale());
 
     b2CircleShape circle;
     b2PolygonShape box;
-    b2Shape* shape = c.IsBox() ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
+    b2Shape* shape =
+        c.shape_ == ShapeType::Box ? static_cast<b2Shape*>(&box) : static_cast<b2Shape*>(&circle);
     ApplyGeometry(shape, c.geometry_);
     b2FixtureDef def;
     def.shape = shape;
@@ -397,16 +408,26 @@ void PhysicsWorld::Bind(Collider& c) {
     def.isSensor = c.trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
+    ++fixturesMade_;
     if (carrier) carrier->colliders_.push_back(&c);
-    c.queryPending_ = true;
+    ownPairs_->Sync(c);
+    MarkChanged(c);
 }
 
 void PhysicsWorld::DetachFixture(Collider& c) {
+    ownPairs_->Remove(c);
+    if (c.looseIndex_ != kNotLoose) {
+        Collider* last = loose_.back();
+        loose_[c.looseIndex_] = last;
+        last->looseIndex_ = c.looseIndex_;
+        loose_.pop_back();
+        c.looseIndex_ = kNotLoose;
+    }
     b2Fixture* fixture = c.fixture_;
     c.fixture_ = nullptr;
     if (c.rigidBody_) {
         std::erase(c.rigidBody_->colliders_, &c);
-        c.rigidBody_->body_->DestroyFixture(fixture);
+        fixture->GetBody()->DestroyFixture(fixture);
         c.rigidBody_ = nullptr;
     } else {
         world_->DestroyBody(c.implicitBody_);
@@ -415,20 +436,43 @@ void PhysicsWorld::DetachFixture(Collider& c) {
 }
 
 void PhysicsWorld::Unbind(Collider& c) {
-    if (!c.fixture_) return;
-    c.queryPending_ = false;
-    DetachFixture(c);
+    if (!c.live_) return;
     // Out of the world first, so that exit callbacks querying it no longer find the collider.
+    c.live_ = false;
+    ownPairs_->Remove(c);
+    if (c.implicitBody_) {
+        c.implicitBody_->SetEnabled(false);
+    } else if (c.fixture_) {
+        // On a body that stays in the world: the fixture meets nothing (the filter reads live_) and weighs
+        // nothing until the collider comes back.
+        b2Body* body = c.fixture_->GetBody();
+        if (c.fixture_->GetDensity() > 0.0f) {
+            c.fixture_->SetDensity(0.0f);
+            if (body->GetType() == b2_dynamicBody) body->ResetMassData();
+        }
+        if (body->IsEnabled()) c.fixture_->Refilter();
+    }
     contacts_.EndPairsOf(c);
 }
 
 void PhysicsWorld::Rebind(Collider& c) {
     if (!c.fixture_) return;
     if (FindCarrier(c) == c.rigidBody_) return;
-    // Moving between bodies keeps the pairs: the next step tells whether they still touch.
+    // Moving between bodies keeps the pairs: the next step tells whether they still touch. An idle
+    // collider gets its new fixture when it comes back.
     DetachFixture(c);
-    Bind(c);
-    if (!c.fixture_) contacts_.EndPairsOf(c);
+    if (c.live_) CreateFixture(c);
+}
+
+void PhysicsWorld::RemakeFixture(Collider& c) {
+    if (!c.fixture_) return;
+    DetachFixture(c);
+    if (c.live_) CreateFixture(c);
+}
+
+void PhysicsWorld::TriggerChanged(Collider& c) {
+    contacts_.EndPairsOf(c);
+    if (c.live_) Invalidate(c);
 }
 
 void PhysicsWorld::RebindSubtree(const Entity& root) {
@@ -454,7 +498,7 @@ bool PhysicsWorld::RefreshGeometry(Collider& c, float fraction) {
     b2Body* body = c.fixture_->GetBody();
     if (body->GetType() == b2_dynamicBody) body->ResetMassData();
     body->SetTransform(body->GetPosition(), body->GetAngle());
-    if (body->GetType() != b2_dynamicBody) c.queryPending_ = true;
+    if (body->GetType() != b2_dynamicBody) Invalidate(c);
     return true;
 }
 
@@ -485,21 +529,34 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncColliders(float fraction) {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c->fixture_) continue;
+    // Colliders on their own body's entity are looked at with the body.
+    for (std::size_t i = 0; i < loose_.size(); ++i) {
+        Collider* c = loose_[i];
+        if (!c->live_) continue;
         const Entity& e = c->GetEntity();
         // Re-parented: maybe onto another body, maybe out from under its own.
         if (e.Parent() != c->boundParent_ || (c->rigidBody_ && !IsWithin(e, c->rigidBody_->GetEntity()))) {
             c->boundParent_ = e.Parent();
             Rebind(*c);
-            if (!c->fixture_) continue;
+            // Its new fixture may have moved it within the list, or off it: look at this place again.
+            if (i < loose_.size() && loose_[i] != c) {
+                --i;
+                continue;
+            }
+            if (!c->fixture_ || c->onOwnBody_) continue;
         }
-        if (const int layer = ValidLayer(e.Layer()); layer != c->cachedLayer_) {
+        if (const int layer = ValidLayer(c->Layer()); layer != c->cachedLayer_) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
-        RefreshGeometry(*c, fraction);
+        // A collider on its own static body changes shape only with the entity's scale (or by Reshape,
+        // which refreshes it at once): the common case needs no geometry worked out.
+        const bool ownEntity = !c->rigidBody_;
+        const glm::vec3 s3 = ownEntity ? e.LossyScale() : glm::vec3(0.0f);
+        if (!ownEntity || s3.x != c->syncedScale_.x || s3.y != c->syncedScale_.y) {
+            // Spread over the frame's steps, the shape is settled once a step finds nothing left to do.
+            if (!RefreshGeometry(*c, fraction) || fraction >= 1.0f) c->syncedScale_ = {s3.x, s3.y};
+        }
         if (c->implicitBody_) {
             // Static: wherever code puts it, it jumps there (a frame's move spread over its steps).
             const glm::vec3 p = e.Position();
@@ -511,15 +568,37 @@ void PhysicsWorld::SyncColliders(float fraction) {
                 const b2Vec2 to =
                     fraction < 1.0f ? bp + fraction * b2Vec2(p.x - bp.x, p.y - bp.y) : b2Vec2(p.x, p.y);
                 c->implicitBody_->SetTransform(to, fraction < 1.0f ? bt + dTurn * fraction : turn);
-                c->queryPending_ = true;
+                MarkChanged(*c);
             }
         }
+    }
+}
+
+void PhysicsWorld::SyncOwnColliders(RigidBody2D& rb, float fraction) {
+    // On the body's own entity: no carrier to change, and the shape follows the entity's scale only.
+    const Entity& e = rb.GetEntity();
+    bool scaleRead = false;
+    glm::vec2 scale{0.0f};
+    for (Collider* c : rb.colliders_) {
+        if (!c->live_ || !c->onOwnBody_) continue;
+        const int own = c->ownLayer_ != kEntityLayer ? c->ownLayer_ : e.Layer();
+        if (const int layer = ValidLayer(own); layer != c->cachedLayer_) {
+            c->cachedLayer_ = layer;
+            Refilter(*c);
+        }
+        if (!scaleRead) {
+            scale = glm::vec2(e.LossyScale());
+            scaleRead = true;
+        }
+        if (scale != c->syncedScale_ && (!RefreshGeometry(*c, fraction) || fraction >= 1.0f))
+            c->syncedScale_ = scale;
     }
 }
 
 void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
     for (RigidBody2D* rb : bodies_) {
         if (!rb->BodyOn()) continue;
+        SyncOwnColliders(*rb, fraction);
         b2Body* body = rb->body_;
         const Entity& e = rb->GetEntity();
         const glm::vec3 ep = e.Position();
@@ -547,7 +626,7 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
             if (moved || turned) {
                 body->SetTransform(b2Vec2(ep.x, ep.y), eTurn);
                 if (!dynamic) {
-                    for (Collider* c : rb->colliders_) c->queryPending_ = true;
+                    for (Collider* c : rb->colliders_) MarkChanged(*c);
                 }
             }
             continue;
@@ -577,10 +656,10 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
         }
         const glm::vec2 v = rb->userVelocity_ + rb->codeVelocity_;
         const float w = rb->userAngularVelocity_ + rb->codeAngularVelocity_;
-        body->SetLinearVelocity(ToB2(v));
-        body->SetAngularVelocity(w);
+        if (FromB2(body->GetLinearVelocity()) != v) body->SetLinearVelocity(ToB2(v));
+        if (body->GetAngularVelocity() != w) body->SetAngularVelocity(w);
         if (v.x != 0.0f || v.y != 0.0f || w != 0.0f) {
-            for (Collider* c : rb->colliders_) c->queryPending_ = true;
+            for (Collider* c : rb->colliders_) MarkChanged(*c);
         }
     }
 }
@@ -590,8 +669,9 @@ void PhysicsWorld::WriteBackBodies() {
         if (!rb->BodyOn() || rb->type_ == BodyType::Static) continue;
         b2Body* body = rb->body_;
         if (rb->type_ == BodyType::Kinematic) {
-            body->SetLinearVelocity(ToB2(rb->userVelocity_));
-            body->SetAngularVelocity(rb->userAngularVelocity_);
+            // Back to the game's own velocity; a body not moved by code already has it.
+            if (rb->codeMoved_) body->SetLinearVelocity(ToB2(rb->userVelocity_));
+            if (rb->codeTurned_) body->SetAngularVelocity(rb->userAngularVelocity_);
             // Moved only by code: the entity is already where the body went.
             const bool selfMoving = rb->userVelocity_.x != 0.0f || rb->userVelocity_.y != 0.0f ||
                                     rb->userAngularVelocity_ != 0.0f;
@@ -630,7 +710,7 @@ void PhysicsWorld::GatherContacts() {
         if (!ca || !cb || !ShouldCollide(*ca, *cb)) continue;
         if (fa->IsSensor() || fb->IsSensor()) {
             // Box2D's touching flag is from the start of the step; triggers report where things are now.
-            if (Overlapping(fa, fb)) contacts_.Add(*ca, *cb, true, true, {}, {});
+            if (OwnPairFinder::Overlapping(fa, fb)) contacts_.Add(*ca, *cb, true, true, {}, {});
             continue;
         }
         if (!k->IsTouching()) continue;
@@ -638,66 +718,18 @@ void PhysicsWorld::GatherContacts() {
         k->GetWorldManifold(&wm);
         contacts_.Add(*ca, *cb, true, false, FromB2(wm.points[0]), FromB2(wm.normal));
     }
-    GatherOwnPairs();
+    ownPairs_->Gather(*this, changed_, contacts_);
 }
 
-namespace {
+void PhysicsWorld::MarkChanged(Collider& c) {
+    if (c.queryPending_) return;
+    c.queryPending_ = true;
+    changed_.push_back(&c);
+}
 
-// Candidates of our own pass: colliders on other non-dynamic bodies that the query overlaps.
-class OwnPairQuery final : public b2QueryCallback {
-public:
-    OwnPairQuery(const PhysicsWorld& world, Collider& self, b2Fixture* fixture, ContactTracker& contacts)
-        : world_(world), self_(self), fixture_(fixture), contacts_(contacts) {}
-
-    bool ReportFixture(b2Fixture* other) override {
-        const b2Body* body = fixture_->GetBody();
-        const b2Body* otherBody = other->GetBody();
-        if (otherBody == body || otherBody->GetType() == b2_dynamicBody) return true;
-        if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody) return true;
-        Collider* oc = ColliderOf(other);
-        if (!oc || !world_.ShouldCollide(self_, *oc) || !Overlapping(fixture_, other)) return true;
-        const bool trigger = fixture_->IsSensor() || other->IsSensor();
-        glm::vec2 point{0.0f}, normal{0.0f};
-        if (!trigger) ContactGeometry(fixture_, other, point, normal);
-        contacts_.Add(self_, *oc, false, trigger, point, normal);
-        return true;
-    }
-
-private:
-    const PhysicsWorld& world_;
-    Collider& self_;
-    b2Fixture* fixture_;
-    ContactTracker& contacts_;
-};
-
-}  // namespace
-
-void PhysicsWorld::GatherOwnPairs() {
-    // Last step's pairs of ours that still touch. Box2D owns a pair once a dynamic body is in it.
-    for (const ContactTracker::Pair& p : contacts_.Pairs()) {
-        if (p.native || !p.a->fixture_ || !p.b->fixture_) continue;
-        const b2Fixture* fa = p.a->fixture_;
-        const b2Fixture* fb = p.b->fixture_;
-        const b2BodyType ta = fa->GetBody()->GetType(), tb = fb->GetBody()->GetType();
-        if (ta == b2_dynamicBody || tb == b2_dynamicBody) continue;
-        if (ta == b2_staticBody && tb == b2_staticBody) continue;  // a body turned static meanwhile
-        if (!fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) continue;
-        if (!ShouldCollide(*p.a, *p.b) || !Overlapping(fa, fb)) continue;
-        glm::vec2 point{0.0f}, normal{0.0f};
-        if (!p.trigger) ContactGeometry(fa, fb, point, normal);
-        contacts_.Add(*p.a, *p.b, false, p.trigger, point, normal);
-    }
-    // Whatever moved or came in looks for new partners among the other non-dynamic bodies.
-    for (Collider* c : colliders_) {
-        if (!c->queryPending_) continue;
-        c->queryPending_ = false;
-        b2Fixture* f = c->fixture_;
-        if (!f || !f->GetBody()->IsEnabled() || f->GetBody()->GetType() == b2_dynamicBody) continue;
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-        OwnPairQuery query(*this, *c, f, contacts_);
-        world_->QueryAABB(&query, box);
-    }
+void PhysicsWorld::Invalidate(Collider& c) {
+    ++c.pairEpoch_;
+    MarkChanged(c);
 }
 
 // ---------------------------------------------------------------------------------------------- queries
@@ -707,7 +739,7 @@ namespace {
 // Queries read the entity's layer as it is now: code often moves an object to a layer and probes at once.
 bool PassesQuery(const Collider& c, LayerMask mask, QueryTriggers triggers) {
     if (triggers == QueryTriggers::Ignore && c.IsTrigger()) return false;
-    return (mask & LayerBit(ValidLayer(c.GetEntity().Layer()))) != 0;
+    return c.IsLive() && (mask & LayerBit(ValidLayer(c.Layer()))) != 0;
 }
 
 class PointQuery final : public b2QueryCallback {

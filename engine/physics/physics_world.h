@@ -22,11 +22,13 @@ class b2Body;
 
 namespace engine {
 
+class OwnPairFinder;
+
 // Which body pairs meet. Box2D only makes contacts where a dynamic body takes part; those pairs are
 // Box2D's. Kinematic bodies stay true kinematic bodies (infinite mass against dynamic ones), and the
-// pairs Box2D leaves out (kinematic with kinematic, kinematic with static) are found by our own pass
-// over the broad phase after each step. Two static bodies never meet: a collider that code moves
-// around should have a kinematic RigidBody2D.
+// pairs Box2D leaves out (kinematic with kinematic, kinematic with static) are found after each step
+// by a broad phase of our own (OwnPairFinder), which looks again only at what moved. Two static bodies
+// never meet: a collider that code moves around should have a kinematic RigidBody2D.
 //
 // Code moves (an entity's transform written, tweened or walked) reach the world at the next step; in a
 // frame that runs several steps (time scale above 1) the move is spread over them, for bodies, for
@@ -36,9 +38,13 @@ namespace engine {
 //
 // Callbacks are gathered at the end of a step, from where everything stands after it, and delivered to
 // every component of both entities that is not being destroyed: exits, then enters, then stays (a
-// pair that enters also stays in the same step). Switching a collider or body off, deactivating or
-// destroying its entity, and IgnoreCollision end the overlaps at once with exit callbacks; whatever
-// already overlaps when a collider comes in raises enter at the next step.
+// pair that enters also stays in the same step; stays only to components that override them). Switching a
+// collider or body off, deactivating or destroying its entity, and IgnoreCollision end the overlaps at once
+// with exit callbacks; whatever already overlaps when a collider comes in raises enter at the next step.
+//
+// Bodies and colliders are made from BodyDef and ColliderDef records. An object switched off keeps its
+// Box2D body and fixtures out of the simulation, so objects taken from a pool and returned to it make
+// and destroy nothing in Box2D and allocate nothing.
 class PhysicsWorld : public Module {
 public:
     static constexpr int kQueryBufferSize = 32;
@@ -47,9 +53,11 @@ public:
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
 
-    // --- World settings
+    // --- World settings, each runtime's world its own
     glm::vec2 Gravity() const;
-    void SetGravity(glm::vec2 gravity);  // zero by default: the battlefield is seen from above
+    // Zero unless the game sets it: the engine makes no guess about which way is down. A body that must
+    // not fall in a world with gravity (a projectile) is made with BodyDef::gravityScale 0.
+    void SetGravity(glm::vec2 gravity);
     void SetSolverIterations(int velocityIterations, int positionIterations);
 
     // --- Layers: every pair of layers collides unless switched off.
@@ -91,6 +99,9 @@ public:
     std::uint64_t StepCount() const { return stepCount_; }
     std::size_t BodyCount() const { return bodies_.size(); }
     std::size_t ColliderCount() const { return colliders_.size(); }
+    // Box2D bodies and fixtures made so far: an object coming back from its pool makes none.
+    std::uint64_t BodiesMade() const { return bodiesMade_; }
+    std::uint64_t FixturesMade() const { return fixturesMade_; }
     b2World& Raw() { return *world_; }  // debug drawing and benchmarks
 
     // --- Module
@@ -101,6 +112,7 @@ private:
     friend class Collider;
     friend class RigidBody2D;
     class Filter;
+    friend class OwnPairFinder;
 
     // Registration, from the components' attach and detach.
     void Register(Collider& collider);
@@ -108,11 +120,20 @@ private:
     void Register(RigidBody2D& body);
     void Unregister(RigidBody2D& body);
 
-    // Colliders in the world.
-    void Bind(Collider& collider);           // creates the fixture on its carrier
-    void Unbind(Collider& collider);         // removes it (overlaps end first)
+    // Colliders in the world. A collider keeps its fixture while idle (switched off, its object inactive).
+    void Bind(Collider& collider);           // in: makes the fixture, or wakes the one it kept
+    void Unbind(Collider& collider);         // idle: meets nothing, found by nothing; overlaps end
+    void CreateFixture(Collider& collider);  // on its carrier, or on an implicit static body
     void DetachFixture(Collider& collider);  // takes its fixture (and implicit body) out of the world
     void Rebind(Collider& collider);         // the carrier may have changed
+    void RemakeFixture(Collider& collider);  // the kind of shape changed
+    void TriggerChanged(Collider& collider);
+    // Moved: its pairs with other non-dynamic bodies may be tested again after the next step.
+    void MarkChanged(Collider& collider);
+    // Changed otherwise (shape, filter, kind, body type): they are tested again after the next step.
+    void Invalidate(Collider& collider);
+    int ResolveLayer(const Collider& collider) const;
+    static constexpr std::size_t kNotLoose = static_cast<std::size_t>(-1);
     void RebindSubtree(const Entity& root);  // a RigidBody2D came or went
     RigidBody2D* FindCarrier(const Collider& collider) const;
     static bool IsWithin(const Entity& entity, const Entity& root);  // root itself or below it
@@ -126,9 +147,9 @@ private:
     // The step, in order.
     void SyncColliders(float fraction);
     void SyncBodies(float dt, float fraction, bool jump);
+    void SyncOwnColliders(RigidBody2D& body, float fraction);
     void WriteBackBodies();
     void GatherContacts();
-    void GatherOwnPairs();
 
     Runtime& runtime_;
     std::unique_ptr<Filter> filter_;
@@ -137,7 +158,13 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<RigidBody2D*> bodies_;
     ContactTracker contacts_;
+    std::unique_ptr<OwnPairFinder> ownPairs_;
+    std::vector<Collider*> changed_;
+    std::vector<Collider*> loose_;  // with a fixture, not on their own entity's body  // marked by
+                                    // MarkChanged since the last step
     std::uint32_t nextColliderId_ = 1;
+    std::uint64_t bodiesMade_ = 0;
+    std::uint64_t fixturesMade_ = 0;
     std::uint64_t stepCount_ = 0;
     int stepsThisFrame_ = 0;
     int velocityIterations_ = 8;

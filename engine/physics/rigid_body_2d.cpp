@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 
+#include "engine/physics/own_pair_finder.h"
+
 #include <box2d/box2d.h>
 
 namespace engine {
@@ -14,7 +16,18 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 }  // namespace
 
-RigidBody2D::RigidBody2D(BodyType type) : type_(type) {}
+RigidBody2D::RigidBody2D(const BodyDef& def)
+    : type_(def.type),
+      initialVelocity_(def.velocity),
+      initialAngularVelocity_(def.angularVelocity * kDegToRad),
+      gravityScale_(def.gravityScale),
+      linearDamping_(def.linearDamping),
+      angularDamping_(def.angularDamping),
+      fixedRotation_(def.fixedRotation),
+      bullet_(def.bullet),
+      simulated_(def.simulated) {}
+
+RigidBody2D::RigidBody2D(BodyType type) : RigidBody2D(BodyDef{.type = type}) {}
 
 RigidBody2D::~RigidBody2D() = default;
 
@@ -56,12 +69,16 @@ void RigidBody2D::ApplyBodyState() {
         teleportPending_ = true;
         remainingMove_ = {0.0f, 0.0f};
         remainingTurn_ = 0.0f;
-        for (Collider* c : colliders_) c->queryPending_ = true;
+        for (Collider* c : colliders_) {
+            world_->ownPairs_->Sync(*c);
+            world_->MarkChanged(*c);
+        }
     } else {
         body_->SetEnabled(false);
         codeMoved_ = codeTurned_ = false;
         codeVelocity_ = {0.0f, 0.0f};
         codeAngularVelocity_ = 0.0f;
+        for (Collider* c : colliders_) world_->ownPairs_->Sync(*c);
         world_->EndOverlaps(*this);
     }
 }
@@ -84,7 +101,10 @@ void RigidBody2D::SetType(BodyType type) {
     codeAngularVelocity_ = 0.0f;
     // Box2D drops the body's contacts; have them found again at the next step, not one later.
     body_->SetTransform(body_->GetPosition(), body_->GetAngle());
-    for (Collider* c : colliders_) c->queryPending_ = true;
+    for (Collider* c : colliders_) {
+        world_->ownPairs_->Sync(*c);
+        world_->Invalidate(*c);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------- motion
@@ -206,7 +226,7 @@ void RigidBody2D::Teleport(glm::vec2 position, float degrees) {
     codeMoved_ = codeTurned_ = false;
     codeVelocity_ = {0.0f, 0.0f};
     codeAngularVelocity_ = 0.0f;
-    for (Collider* c : colliders_) c->queryPending_ = true;
+    for (Collider* c : colliders_) world_->MarkChanged(*c);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
-// RigidBody2D: the physics body of an entity and of the colliders below it, kept in step with the
-// entity's transform in both directions.
+// RigidBody2D: the physics body of an entity and of the colliders below it, made from a BodyDef and
+// kept in step with the entity's transform in both directions.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/physics/physics_defs.h"
 #include "engine/physics/physics_types.h"
 
 #include <glm/vec2.hpp>
@@ -19,9 +20,13 @@ class PhysicsWorld;
 // Moving a body by code (writing its entity's position, tweening it, walking it) is a move, not a jump:
 // during the next physics step the body travels there with the velocity that covers the distance, so
 // it raises contacts and Velocity() reports displacement over time. Teleport() is the jump.
+//
+// The Box2D body is made with the component and kept for its whole life: switching the object off
+// (deactivating it, back into its pool) takes the body out of the simulation, not out of the world.
 class RigidBody2D final : public Component {
 public:
-    explicit RigidBody2D(BodyType type = BodyType::Dynamic);
+    explicit RigidBody2D(const BodyDef& def = {});
+    explicit RigidBody2D(BodyType type);
     ~RigidBody2D() override;
 
     BodyType Type() const { return type_; }
@@ -49,6 +54,11 @@ public:
     // Off: the body leaves the world (no contacts, no queries); its overlaps end with exit callbacks.
     bool Simulated() const { return simulated_; }
     void SetSimulated(bool simulated);
+
+    // Kinematic and turning by its own angular velocity or by code.
+    bool IsTurning() const {
+        return type_ == BodyType::Kinematic && (userAngularVelocity_ != 0.0f || codeTurned_);
+    }
 
     float Mass() const;
     void AddForce(glm::vec2 force);      // until the next step
@@ -81,12 +91,14 @@ private:
     PhysicsWorld* world_ = nullptr;
     std::size_t registryIndex_ = 0;
     BodyType type_;
-    float gravityScale_ = 1.0f;
-    float linearDamping_ = 0.0f;
-    float angularDamping_ = 0.05f;
-    bool fixedRotation_ = false;
-    bool bullet_ = false;
-    bool simulated_ = true;
+    glm::vec2 initialVelocity_;
+    float initialAngularVelocity_;  // radians per second
+    float gravityScale_;
+    float linearDamping_;
+    float angularDamping_;
+    bool fixedRotation_;
+    bool bullet_;
+    bool simulated_;
     bool live_ = false;  // between OnEnable and OnDisable
 
     // --- World state, kept by PhysicsWorld

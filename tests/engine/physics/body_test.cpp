@@ -160,10 +160,10 @@ TEST(BodyTest, ColliderRidesOnTheNearestBodyUpTheHierarchy) {
     Entity* fighter = s.rt.CreateEntity("fighter");
     Entity* eye = s.rt.CreateEntity("eye", fighter);
     eye->SetLocalPosition({1.0f, 0.0f, 0.0f});
-    auto* sight = eye->AddComponent<CircleCollider2D>(0.5f);
-    auto* hull = fighter->AddComponent<CircleCollider2D>(0.25f);
+    auto* sight = eye->AddComponent<Collider>(ColliderDef::Circle(0.5f));
+    auto* hull = fighter->AddComponent<Collider>(ColliderDef::Circle(0.25f));
     EXPECT_EQ(sight->AttachedRigidbody(), nullptr) << "no body yet: stands alone";
-    auto* body = fighter->AddComponent<RigidBody2D>(BodyType::Kinematic);
+    auto* body = fighter->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
     EXPECT_EQ(sight->AttachedRigidbody(), body);
     EXPECT_EQ(hull->AttachedRigidbody(), body);
     EXPECT_EQ(s.physics.BodyCount(), 1u);
@@ -195,13 +195,23 @@ TEST(BodyTest, ColliderRidesOnTheNearestBodyUpTheHierarchy) {
 TEST(BodyTest, ScaleReachesTheShapes) {
     Scene s;
     Entity* motor = s.rt.CreateEntity("motor");
-    motor->AddComponent<BoxCollider2D>(glm::vec2{1.0f, 1.0f}, glm::vec2{1.0f, 0.0f});
+    motor->AddComponent<Collider>(ColliderDef::Box({1.0f, 1.0f}, {1.0f, 0.0f}));
     motor->SetLocalScale(2.0f);
     s.rt.Tick();
     EXPECT_TRUE(s.physics.OverlapPoint({2.9f, 0.9f})) << "offset and size both scaled";
     motor->SetLocalScale(0.0f);
     s.rt.Tick();
     EXPECT_FALSE(s.physics.OverlapPoint({0.5f, 0.0f}));
+    // The same on a collider carried by its entity's own body.
+    Entity* arm = s.rt.CreateEntity("arm");
+    arm->SetPosition({0.0f, 5.0f, 0.0f});
+    arm->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+    arm->AddComponent<Collider>(ColliderDef::Box({1.0f, 1.0f}, {1.0f, 0.0f}));
+    s.rt.Tick();
+    EXPECT_FALSE(s.physics.OverlapPoint({2.9f, 5.9f}));
+    arm->SetLocalScale(2.0f);
+    s.rt.Tick();
+    EXPECT_TRUE(s.physics.OverlapPoint({2.9f, 5.9f}));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/physics/stay_listeners.h"
 #include "physics_fixture.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 // a step's (0.1), and the frames' own points (-0.1, +0.1) both miss it.
 TEST(ContactTest, CodeMovedBodyAtDoubleSpeedIsCheckedAtEveryStep) {
     Scene s;
-    Entity* a = s.Add("A", {-3.1f, 0.0f}, Carrier::Kinematic, true);
-    Entity* b = s.Add("B", {0.0f, 0.0f}, Carrier::None, false);
-    a->GetComponent<CircleCollider2D>()->SetRadius(0.04f);
-    b->GetComponent<CircleCollider2D>()->SetRadius(0.03f);
+    Entity* a = s.Add("A", {-3.1f, 0.0f}, Carrier::Kinematic, ColliderDef::Circle(0.04f).Trigger());
+    s.Add("B", {0.0f, 0.0f}, Carrier::None, ColliderDef::Circle(0.03f));
     a->AddComponent<CodeMover>(glm::vec2{6.0f, 0.0f});
     s.rt.SetTimeScale(2.0f);
     s.rt.RunFrames(31);
@@ -210,7 +209,8 @@ TEST(ContactTest, ColliderAddedToAnObjectAfterItsDestroyRequestLeavesTheWorldWit
     s.rt.Tick();
     s.journal.Take();
     a->Destroy();
-    a->AddComponent<CircleCollider2D>(0.5f);  // say, a hit box made by a callback of the same frame
+    a->AddComponent<Collider>(
+        ColliderDef::Circle(0.5f));  // say, a hit box made by a callback of the same frame
     s.rt.Tick();
     EXPECT_EQ(s.physics.ColliderCount(), 1u);
     EXPECT_EQ(s.physics.BodyCount(), 0u);
@@ -222,7 +222,7 @@ TEST(ContactTest, ExitsOfAnObjectDestroyedWithItsBodyComeOnceOnly) {
     Scene s;
     Entity* a = s.Add("A", {0.0f, 0.0f}, Carrier::Dynamic, false);
     Entity* sensor = s.rt.CreateEntity("sensor", a);
-    sensor->AddComponent<CircleCollider2D>(3.0f)->SetTrigger(true);
+    sensor->AddComponent<Collider>(ColliderDef::Circle(3.0f).Trigger());
     s.Add("B", {0.2f, 0.0f}, Carrier::None, true);
     s.rt.Tick();
     ASSERT_EQ(s.journal.Take(), (Lines{"A enter B", "B enter A", "B enter sensor"}));
@@ -257,8 +257,7 @@ TEST(ContactTest, EnterCallbackThatDestroysItselfStillLetsTheOtherSideEnterThenE
 // An explosion-like enter that switches off every other collider around, while more enters are pending.
 TEST(ContactTest, CallbackThatSwitchesOffManyCollidersDuringDeliveryIsSafe) {
     Scene s;
-    Entity* blast = s.Add("blast", {0.0f, 0.0f}, Carrier::Kinematic, true);
-    blast->GetComponent<CircleCollider2D>()->SetRadius(3.0f);
+    Entity* blast = s.Add("blast", {0.0f, 0.0f}, Carrier::Kinematic, ColliderDef::Circle(3.0f).Trigger());
     std::vector<Entity*> crowd;
     for (int i = 0; i < 10; ++i) {
         // On a ring of radius 2: inside the blast, apart from each other.
@@ -336,10 +335,10 @@ TEST(ContactTest, ResizingASensorAroundAStillObjectRaisesEnterAndExit) {
     s.Add("z", {3.0f, 0.0f}, Carrier::Kinematic, false);
     s.rt.Tick();
     EXPECT_TRUE(s.journal.Take().empty());
-    eye->GetComponent<CircleCollider2D>()->SetRadius(3.0f);
+    Scene::Col(eye).Reshape(ColliderDef::Circle(3.0f));
     s.rt.Tick();
     EXPECT_EQ(s.journal.Take(), (Lines{"eye enter z", "z enter eye"}));
-    eye->GetComponent<CircleCollider2D>()->SetRadius(1.0f);
+    Scene::Col(eye).Reshape(ColliderDef::Circle(1.0f));
     s.rt.Tick();
     EXPECT_EQ(s.journal.Take(), (Lines{"eye exit z", "z exit eye"}));
 }
@@ -376,6 +375,83 @@ TEST(ContactTest, KinematicSolidsMeetingReportANormalToo) {
     s.rt.RunFrames(30);
     EXPECT_NEAR(normal.x, -1.0f, 1e-3f);
     EXPECT_NEAR(normal.y, 0.0f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace physics_test;
+
+// ---------------------------------------------------------------------------------------------- stays
+
+struct EntersOnly : Component {
+    void OnTriggerEnter(Collider&) override {}
+};
+struct CountsTriggerStays : Component {
+    int stays = 0;
+    void OnTriggerStay(Collider&, float) override { ++stays; }
+};
+struct InheritsTheCount : CountsTriggerStays {};
+struct Mixin {
+    virtual ~Mixin() = default;
+    int weight = 0;
+};
+// Component is not the first base here, so it sits behind another virtual table.
+struct BehindAMixin : Mixin, Component {
+    int stays = 0;
+    void OnCollisionStay(Collider&, float) override { ++stays; }
+};
+
+TEST(ContactTest, StaysGoOnlyToComponentsThatOverrideThem) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Component> component;
+        bool triggerStay, collisionStay;
+    };
+    const Case cases[] = {
+        {"plain", std::make_shared<Component>(), false, false},
+        {"enters only", std::make_shared<EntersOnly>(), false, false},
+        {"trigger stays", std::make_shared<CountsTriggerStays>(), true, false},
+        {"inherited", std::make_shared<InheritsTheCount>(), true, false},
+        {"behind a mixin", std::make_shared<BehindAMixin>(), false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StayListeners::ListensToTriggerStay(*c.component), c.triggerStay) << c.name;
+        EXPECT_EQ(StayListeners::ListensToCollisionStay(*c.component), c.collisionStay) << c.name;
+    }
+
+    // Delivered through the world: one stay a step to each listener, whatever else is on the entity.
+    Scene s;
+    Entity* a = s.rt.CreateEntity("A");
+    a->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+    a->AddComponent<Collider>(ColliderDef::Circle(0.5f).Trigger());
+    a->AddComponent<EntersOnly>();
+    auto* inherited = a->AddComponent<InheritsTheCount>();
+    Entity* b = s.rt.CreateEntity("B");
+    b->SetPosition({0.2f, 0.0f, 0.0f});
+    b->AddComponent<Collider>(ColliderDef::Circle(0.5f));
+    auto* mixed = b->AddComponent<BehindAMixin>();
+    s.rt.RunFrames(5);
+    EXPECT_EQ(inherited->stays, 5);
+    EXPECT_EQ(mixed->stays, 0) << "a trigger pair owes no collision stays";
+
+    // A listener taking the place of a component that went the frame before (a status swapped for
+    // another, often in the very same memory) hears its stays from the next step on.
+    struct Quiet : Component {
+        int stays = 0;
+    };
+    auto* quiet = b->AddComponent<Quiet>();
+    s.rt.Tick();
+    quiet->Destroy();
+    s.rt.Tick();  // gone at the end of this frame
+    struct Loud : Component {
+        int stays = 0;
+        void OnTriggerStay(Collider&, float) override { ++stays; }
+    };
+    auto* loud = b->AddComponent<Loud>();
+    s.rt.RunFrames(3);
+    EXPECT_EQ(loud->stays, 3);
 }
 
 }  // namespace

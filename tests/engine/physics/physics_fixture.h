@@ -86,21 +86,22 @@ struct Scene {
     // A circle of radius 0.5 (or a box of `box` size when given) with a recorder.
     Entity* Add(const std::string& name, glm::vec2 at, Carrier carrier, bool trigger, int layer = 0,
                 glm::vec2 box = {0.0f, 0.0f}) {
+        ColliderDef def = box.x > 0.0f ? ColliderDef::Box(box) : ColliderDef::Circle(0.5f);
+        def.trigger = trigger;
+        return Add(name, at, carrier, def, layer);
+    }
+
+    Entity* Add(const std::string& name, glm::vec2 at, Carrier carrier, const ColliderDef& def,
+                int layer = 0) {
         Entity* e = rt.CreateEntity(name);
         e->SetPosition({at.x, at.y, 0.0f});
         e->SetLayer(layer);
         if (carrier != Carrier::None) {
-            e->AddComponent<RigidBody2D>(carrier == Carrier::Dynamic     ? BodyType::Dynamic
-                                         : carrier == Carrier::Kinematic ? BodyType::Kinematic
-                                                                         : BodyType::Static);
+            e->AddComponent<RigidBody2D>(BodyDef{.type = carrier == Carrier::Dynamic     ? BodyType::Dynamic
+                                                         : carrier == Carrier::Kinematic ? BodyType::Kinematic
+                                                                                         : BodyType::Static});
         }
-        Collider* c = nullptr;
-        if (box.x > 0.0f) {
-            c = e->AddComponent<BoxCollider2D>(box);
-        } else {
-            c = e->AddComponent<CircleCollider2D>(0.5f);
-        }
-        c->SetTrigger(trigger);
+        e->AddComponent<Collider>(def);
         e->AddComponent<Recorder>(journal);
         return e;
     }

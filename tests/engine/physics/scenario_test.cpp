@@ -46,22 +46,21 @@ TEST_P(MotorSweepTest, EveryGearIsSweptOncePerRevolution) {
     const MotorCase c = GetParam();
     Scene s;
     Entity* motor = s.rt.CreateEntity("motor");
-    motor->AddComponent<RigidBody2D>(BodyType::Kinematic);
+    motor->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
     Entity* arm = s.rt.CreateEntity("arm", motor);
     arm->AddComponent<Spinner>();
     Entity* sensor = s.rt.CreateEntity("sensor", arm);
     sensor->SetLocalPosition({1.2f, 0.0f, 0.0f});
-    if (c.sensorBody) sensor->AddComponent<RigidBody2D>(BodyType::Kinematic);
-    sensor->AddComponent<CircleCollider2D>(0.01f)->SetTrigger(true);
+    if (c.sensorBody) sensor->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+    sensor->AddComponent<Collider>(ColliderDef::Circle(0.01f).Trigger());
     std::map<std::string, int> sweeps;
     sensor->AddComponent<SweepCounter>(sweeps);
     const char* names[] = {"right", "top", "left", "bottom"};
     for (int i = 0; i < 4; ++i) {
         const float a = 1.5707964f * static_cast<float>(i);
         // A gear of radius 0.1 at distance 1.25: the sensor's path crosses it over about 8 degrees.
-        Entity* gear =
-            s.Add(names[i], {1.25f * std::cos(a + 0.1f), 1.25f * std::sin(a + 0.1f)}, Carrier::None, false);
-        gear->GetComponent<CircleCollider2D>()->SetRadius(0.1f);
+        s.Add(names[i], {1.25f * std::cos(a + 0.1f), 1.25f * std::sin(a + 0.1f)}, Carrier::None,
+              ColliderDef::Circle(0.1f));
     }
     s.rt.SetTimeScale(c.timeScale);
     s.rt.RunFrames(static_cast<int>(180.0f / c.timeScale) + 1);  // three revolutions
@@ -77,6 +76,24 @@ INSTANTIATE_TEST_SUITE_P(Speeds, MotorSweepTest,
                              return std::string(info.param.timeScale > 1.0f ? "Double" : "Normal") +
                                     (info.param.sensorBody ? "OwnBody" : "OnMotorBody");
                          });
+
+// A paddle turning by its own velocity sweeps the gears around it with both ends: two sweeps each a turn.
+TEST(ScenarioTest, TurningPaddleSweepsEveryGearWithBothEnds) {
+    Scene s;
+    Entity* paddle = s.rt.CreateEntity("paddle");
+    paddle->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic, .angularVelocity = 180.0f});
+    paddle->AddComponent<Collider>(ColliderDef::Box({3.0f, 0.2f}).Trigger());
+    std::map<std::string, int> sweeps;
+    paddle->AddComponent<SweepCounter>(sweeps);
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        // At 45, 135, 225 and 315 degrees, 1.2 from the hub: first passed a quarter second in.
+        const float a = 0.7853982f + 1.5707964f * static_cast<float>(i);
+        s.Add(names[i], {1.2f * std::cos(a), 1.2f * std::sin(a)}, Carrier::None, ColliderDef::Circle(0.1f));
+    }
+    s.rt.RunFrames(121);  // one turn: each gear is passed at its angle and half a turn later
+    for (const char* name : names) EXPECT_EQ(sweeps[name], 2) << name;
+}
 
 // ---------------------------------------------------------------------------------------------- sight list
 
@@ -105,10 +122,10 @@ struct Battlefield : Scene {
 
     Battlefield() {
         player = rt.CreateEntity("player");
-        player->AddComponent<RigidBody2D>(BodyType::Kinematic);
-        player->AddComponent<CircleCollider2D>(0.5f);
+        player->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+        player->AddComponent<Collider>(ColliderDef::Circle(0.5f));
         Entity* eye = rt.CreateEntity("eye", player);
-        eye->AddComponent<CircleCollider2D>(4.0f)->SetTrigger(true);
+        eye->AddComponent<Collider>(ColliderDef::Circle(4.0f).Trigger());
         sight = eye->AddComponent<SightList>();
     }
 
@@ -116,8 +133,8 @@ struct Battlefield : Scene {
         Entity* e = rt.CreateEntity(name);
         e->SetPosition({at.x, at.y, 0.0f});
         e->SetLayer(7);
-        e->AddComponent<RigidBody2D>(BodyType::Kinematic);
-        e->AddComponent<CircleCollider2D>(0.4f);
+        e->AddComponent<RigidBody2D>(BodyDef{.type = BodyType::Kinematic});
+        e->AddComponent<Collider>(ColliderDef::Circle(0.4f));
         e->AddComponent<Damageable>();
         e->AddComponent<CodeMover>(glm::vec2{-speed, 0.0f});
         return e;
