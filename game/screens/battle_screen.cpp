@@ -1,5 +1,6 @@
 #include "game/screens/screens.h"
 
+#include "engine/physics/physics_world.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/wave_manager.h"
 #include "game/content/game_content.h"
@@ -20,6 +21,9 @@ namespace game::screens {
 
 namespace {
 constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fighter's spot below the field
+// World units per second squared. The pipe's tokens fall through it; projectiles and walkers make
+// their bodies with a gravity scale of 0, so only what should fall does.
+constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
 
 WinPanel* BuildWinPanel(engine::Entity* canvas) {
     const Modal modal = AddModal(canvas, "WinPanel", {90, 520, 900, 880});
@@ -67,6 +71,8 @@ RevivePanel* BuildRevivePanel(engine::Entity* canvas) {
 
 void BuildBattleScreen(engine::Runtime& runtime) {
     auto& content = runtime.Get<GameContent>();
+    // The physics world outlives screens, so the battle sets the gravity it plays under.
+    runtime.Get<engine::PhysicsWorld>().SetGravity(kBattleGravity);
 
     // The session first: it must be listening before the camera reports its first placement.
     engine::Entity* session = runtime.CreateEntity("GameManager");

@@ -1,5 +1,6 @@
 // The battle screen's HOME button: the run is saved, and nothing that lands during the fade home
 // ends the battle behind the player's back.
+#include "engine/physics/physics_world.h"
 #include "game/core/save_manager.h"
 #include "game/shell/views.h"
 #include "tests/game/battle_rig.h"
@@ -27,6 +28,12 @@ TEST_F(BattleTest, LeavingForHomeSavesTheRunAndALateWinPaysNothing) {
     EXPECT_EQ(Prefs().GetInt("Coins", 0), coinsBefore);
     EXPECT_TRUE(SaveManager::HasSavedGame()) << "the run waits to be continued";
     EXPECT_EQ(Prefs().GetInt("LevelUnlocked", 0), 0);
+}
+
+// Gravity belongs to the battle, not to the runtime: the world starts without it.
+TEST_F(BattleTest, TheBattleSetsItsOwnGravity) {
+    EnterBattle(0, 0, [this] { EXPECT_EQ(runtime->Get<engine::PhysicsWorld>().Gravity(), glm::vec2(0.0f)); });
+    EXPECT_EQ(runtime->Get<engine::PhysicsWorld>().Gravity(), glm::vec2(0.0f, -9.81f));
 }
 
 }  // namespace
