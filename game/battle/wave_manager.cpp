@@ -5,6 +5,7 @@
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
+#include "game/economy/coins_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/retention/mission_types.h"
@@ -220,7 +221,13 @@ engine::Routine WaveManager::SpawnEnemies() {
         ++enemiesAppeared;
         if (standInCombat) {
             CallLater(fmt::format("StandInKill{}", enemiesAppeared), standInKillSeconds, [] {
-                if (GameManager* gm = GameManager::Instance()) gm->OnZombiesDied.Raise(nullptr);
+                GameManager* gm = GameManager::Instance();
+                if (!gm) return;
+                // A fallen enemy pays its bounty into the battle coins, as a real one will.
+                if (CoinsManager* coins = CoinsManager::Instance(); coins && gm->gamedata) {
+                    coins->AddCoins(static_cast<float>(gm->gamedata->coinsPerKill));
+                }
+                gm->OnZombiesDied.Raise(nullptr);
             });
         }
         const float wait =

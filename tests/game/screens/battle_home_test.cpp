@@ -2,6 +2,7 @@
 // ends the battle behind the player's back.
 #include "engine/physics/physics_world.h"
 #include "game/core/save_manager.h"
+#include "game/economy/coins_manager.h"
 #include "game/shell/views.h"
 #include "tests/game/battle_rig.h"
 
@@ -34,6 +35,21 @@ TEST_F(BattleTest, LeavingForHomeSavesTheRunAndALateWinPaysNothing) {
 TEST_F(BattleTest, TheBattleSetsItsOwnGravity) {
     EnterBattle(0, 0, [this] { EXPECT_EQ(runtime->Get<engine::PhysicsWorld>().Gravity(), glm::vec2(0.0f)); });
     EXPECT_EQ(runtime->Get<engine::PhysicsWorld>().Gravity(), glm::vec2(0.0f, -9.81f));
+}
+
+// The stand-in fighters fall by themselves; each one pays the tuning's bounty into the battle coins.
+TEST_F(BattleTest, AStandInEnemyThatFallsPaysItsBounty) {
+    EnterBattle();
+    waves->standInCombat = true;
+    ASSERT_TRUE(waves->startWaveButton->Press());
+    auto* coins = CoinsManager::Instance();
+    const float before = coins->coins;
+    int kills = 0;
+    gm->OnZombiesDied.Subscribe(gm, [&](CharacterHandler*) { ++kills; });
+    RunUntil([&] { return kills >= 2; }, 10000);
+    ASSERT_GE(kills, 2);  // the first wave brings two
+    // coinsPerKill is 1 in the shipped tuning: each fall, one coin.
+    EXPECT_FLOAT_EQ(coins->coins, before + static_cast<float>(kills * gm->gamedata->coinsPerKill));
 }
 
 }  // namespace
