@@ -1,7 +1,10 @@
 #include "game/screens/screens.h"
 
 #include "engine/physics/physics_world.h"
+#include "engine/render/sprite_library.h"
+#include "engine/ui/ui_image.h"
 #include "game/battle/character_handler.h"
+#include "game/battle/gear_info_popup.h"
 #include "game/battle/wave_manager.h"
 #include "game/content/game_content.h"
 #include "game/core/canvas_data.h"
@@ -55,6 +58,42 @@ FailPanel* BuildFailPanel(engine::Entity* canvas) {
     panel->button = AddButton(root, "Home", {150, 740, 280, 140}, "HOME", Look::Primary);
     panel->noThanksButton = AddButton(root, "NoThanks", {470, 740, 280, 140}, "NO THANKS", Look::Secondary);
     return panel;
+}
+
+// An icon slot of the gear popup: the drawn image follows the sprite the popup puts in the slot.
+IconView* AddIconSlot(engine::Entity* parent, const std::string& name, Box box) {
+    engine::Entity* e = AddIcon(parent, name, box, "shape/circle");
+    auto* slot = e->AddComponent<IconView>();
+    auto* image = e->GetComponent<engine::UiImage>();
+    slot->OnSpriteChanged.Subscribe(slot, [slot, image] {
+        auto& sprites = slot->GetRuntime().Get<engine::SpriteLibrary>();
+        image->sprite =
+            sprites.Has(slot->Sprite()) ? sprites.Get(slot->Sprite()) : sprites.Get("shape/circle");
+    });
+    return slot;
+}
+
+// The details of a weapon gear: its name and tier, its pictures at this level and the next two, its
+// reload, cooldown and damage, and a line about the weapon.
+void BuildGearInfoPopup(engine::Entity* canvas, GearInfoPopup* popup) {
+    const Modal modal = AddModal(canvas, "GearInfoPopup", {90, 420, 900, 1080});
+    engine::Entity* card = modal.card;
+    popup->root = modal.root;
+    popup->placeholder = "shape/circle";
+    popup->nameTxt = AddText(card, "Name", {40, 30, 820, 120}, "", Look::Big);
+    popup->tierTxt = AddText(card, "Tier", {40, 150, 820, 80}, "", Look::Plain);
+    popup->leftIconImg = AddIconSlot(card, "IconLeft", {90, 260, 180, 180});
+    popup->iconImg = AddIconSlot(card, "Icon", {330, 230, 240, 240});
+    popup->rightIconImg = AddIconSlot(card, "IconRight", {630, 260, 180, 180});
+    const char* labels[] = {"Reload", "Cooldown", "Damage"};
+    engine::Ref<TextView>* values[] = {&popup->reloadTxt, &popup->cooldownTxt, &popup->dmgTxt};
+    for (int i = 0; i < 3; ++i) {
+        const float y = 500.0f + 100.0f * static_cast<float>(i);
+        AddText(card, std::string(labels[i]) + "Label", {60, y, 380, 90}, labels[i], Look::Plain);
+        *values[i] = AddText(card, labels[i], {460, y, 380, 90}, "", Look::Title);
+    }
+    popup->summaryTxt = AddText(card, "Summary", {40, 800, 820, 90}, "", Look::Plain);
+    popup->closeBtn = AddButton(card, "Close", {250, 920, 400, 130}, "CLOSE", Look::Secondary);
 }
 
 RevivePanel* BuildRevivePanel(engine::Entity* canvas) {
@@ -122,6 +161,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     canvasData->winPanel = BuildWinPanel(canvas);
     canvasData->failPanel = BuildFailPanel(canvas);
     canvasData->revivePanel = BuildRevivePanel(canvas);
+    BuildGearInfoPopup(canvas, gm->gearInfoPopup.Get());
 }
 
 }  // namespace game::screens

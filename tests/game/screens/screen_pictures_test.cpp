@@ -3,6 +3,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "game/battle/wave_manager.h"
+#include "game/board/gear.h"
 #include "game/core/canvas_data.h"
 #include "game/core/end_panels.h"
 #include "game/core/game_manager.h"
@@ -75,6 +76,23 @@ TEST_F(ScreenPictures, TheReviveOfferAndTheFailPanelAreDrawn) {
     revive->noThanksButton->Press();
     ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 90, PicturePath("battle_fail")));
     ASSERT_TRUE(IsShown(CanvasData::Instance()->failPanel.Get()));
+    EXPECT_GT(Colours(), 20u);
+}
+
+TEST_F(ScreenPictures, TheGearPopupIsDrawn) {
+    StartRuntime();
+    Prefs().SetInt("NewPlayer", 1);
+    ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    Init::instance()->LoadGame();
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    runtime->RunFrames(5);
+    auto* gear = runtime->CreateEntity("IceBallGear")->AddComponent<Gear>();
+    gear->gearType = GearType::Weapon;
+    gear->weaponType = WeaponType::IceBall;
+    gear->gearLevel = 1;
+    GameManager::Instance()->OpenGearPopup(gear);
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 20, PicturePath("battle_gear_popup")));
     EXPECT_GT(Colours(), 20u);
 }
 
