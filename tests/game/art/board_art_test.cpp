@@ -1,8 +1,12 @@
 // The board's pictures: every name paints, weapons differ by shape, states by more than colour; and,
 // with COGSTORM_SCREENSHOT_DIR set, contact sheets of them at phone size to look at.
 #include "game/art/board_art.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/art/art.h"
 #include "game/art/palette.h"
 #include "game/art/weapon_glyphs.h"
 #include "game/battle/catalogue.h"
@@ -503,6 +507,71 @@ TEST_F(BoardArtSheets, ContactSheetsPaintAndAreKeptWhenAsked) {
         SaveWithHalf(weapons, dir, "board_art_weapons");
         SaveWithHalf(board, dir, "board_art_board");
     }
+}
+
+TEST_F(BoardArtSheets, TheRuntimeStacksAGearsLayersOnOneCentre) {
+    // Drawn by the engine, not by hand: layers placed at one position at their own size must meet.
+    StartRuntime();
+    RegisterSprites(runtime->Get<engine::SpriteLibrary>());
+    auto& library = runtime->Get<engine::SpriteLibrary>();
+    engine::Entity* eye = runtime->CreateEntity("camera");
+    eye->AddComponent<engine::Camera>()->orthographicSize = 9.6f;  // 100 output pixels a unit at 1080x1920
+    int order = 0;
+    auto place = [&](const std::string& name, glm::vec2 at, float degrees = 0.0f) {
+        engine::Entity* e = runtime->CreateEntity(name);
+        e->SetPosition({at.x, at.y, 0.0f});
+        e->SetRotation(degrees);
+        auto* r = e->AddComponent<engine::SpriteRenderer>(library.Get(name));
+        r->orderInLayer = order++;
+    };
+    const float pitch = kCellPx / kBoardPixelsPerUnit;
+    for (int col = -1; col <= 1; ++col) place(sprites::Cell(), {col * pitch, 0.0f});
+    place(sprites::MotorBase(), {-pitch, 0.0f});
+    place(sprites::MotorMeterTrack(), {-pitch, 0.0f});
+    place(sprites::MotorMeter(0.3f), {-pitch, 0.0f});
+    place(sprites::GearRing(WeaponTier::Rare), {0.0f, 0.0f});
+    place(sprites::GearBodyRare(), {0.0f, 0.0f}, 360.0f / kGearTeeth * 0.5f);
+    place(sprites::GearNumberHub(), {0.0f, 0.0f});
+    place(sprites::GearStars(3), {0.0f, 0.0f});
+    place(sprites::GearLevel(3), {0.0f, 0.0f});
+    place(sprites::GearBlack(), {pitch, 0.0f});
+    place(sprites::GearNumberHub(8), {pitch, 0.0f});
+    place(sprites::MotorArm(), {-pitch, 0.0f}, 180.0f);
+
+    const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
+    const std::filesystem::path dir = keep && *keep ? std::filesystem::path(keep) : dataDir.Path();
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 2, (dir / "board_art_in_engine.png").string(),
+                                                   {1080, 1920}));
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(px, w, h));
+    ASSERT_EQ(w, 1080);
+    auto luma = [&](int x, int y) {
+        const std::uint32_t c = px[static_cast<std::size_t>(y * w + x)];
+        return 0.3 * ((c >> 16) & 0xff) + 0.59 * ((c >> 8) & 0xff) + 0.11 * (c & 0xff);
+    };
+    const int cx = 540, cy = 960;
+    // In all four directions from the position, the hub's dark well ends at its bright bezel at the
+    // same distance: the hub sits on the wheel's centre, where the position is.
+    const int dirs[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    std::vector<int> wellEdge;
+    for (const auto& d : dirs) {
+        int r = 20;
+        while (r < 80 && luma(cx + d[0] * r, cy + d[1] * r) < 80.0) ++r;
+        wellEdge.push_back(r);
+    }
+    for (const int r : wellEdge) {
+        EXPECT_NEAR(r, kGearHubRadiusPx - 6.0f, 2.5f);
+    }
+    EXPECT_GT(luma(cx, cy - static_cast<int>(kGearTipRadiusPx + 7.0f)), 90.0) << "the rare ring above";
+    // The black gear beside it is darker than the rare one at the same place on its rim.
+    const int rim = static_cast<int>(kGearTipRadiusPx * 0.9f);
+    EXPECT_LT(luma(cx + kCellPx - rim, cy), luma(cx - rim + 10, cy) + 1.0);
+    // The arm, turned half a revolution, points down: its striker lies below the motor, nothing above.
+    const int mx = cx - kCellPx, reach = static_cast<int>(kMotorArmReachPx);
+    EXPECT_GT(luma(mx, cy + reach), 80.0);
+    EXPECT_LT(luma(mx, cy - reach), 40.0);
 }
 
 }  // namespace
