@@ -18,7 +18,7 @@
 //
 // A motor is MotorBase (still), MotorMeterTrack + MotorMeter(fill) (revolution meter, still) and
 // MotorArm on top, which turns about the motor's centre: at rotation 0 it points up (+y), its tip
-// kMotorArmReachPx from the centre.
+// kMotorArmReachPx from the centre, over the neighbouring cell; positive degrees turn it anticlockwise.
 //
 // Whole-gear pictures for cards and popups, one sprite each: the catalogue's "gear.weapon.<Type>.<n>"
 // (weapon gear at level n, with its tier frame, level and stars), "gear.perk.<Perk>.<n>" and

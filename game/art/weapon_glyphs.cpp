@@ -33,6 +33,8 @@ constexpr Color kOlive = Color::Rgb(0x7F8C3C);
 constexpr Color kGlass = Color::Rgb(0x58B878);
 constexpr Color kRock = Color::Rgb(0x9A9284);
 constexpr Color kWhite = Color::Rgb(0xF4F6FA);
+// Dark metal, still light enough to stand out from the dark hub it sits on.
+constexpr Color kGunmetal = Color::Rgb(0x7C879D);
 
 // A lit part: light band above, shade below, the dark outline around.
 Fill Part(Color c) {
@@ -170,7 +172,7 @@ void Darts(const Pen& g) {
 
 void Harpoon(const Pen& g) {
     Turned t(g.cr, 45);
-    g.Rod({0.5f, 0.2f}, {0.5f, 0.84f}, 0.08f, Palette::Iron, true);
+    g.Rod({0.5f, 0.2f}, {0.5f, 0.84f}, 0.08f, kGunmetal, true);
     g.Poly({{0.5f, 0.02f}, {0.62f, 0.24f}, {0.5f, 0.2f}, {0.38f, 0.24f}}, Part(kBlade));
     g.Poly({{0.47f, 0.26f}, {0.3f, 0.44f}, {0.35f, 0.3f}}, Part(kBlade));
     g.Poly({{0.53f, 0.26f}, {0.7f, 0.44f}, {0.65f, 0.3f}}, Part(kBlade));
@@ -223,11 +225,11 @@ void Knife(const Pen& g) {
 
 void Kunai(const Pen& g) {
     Turned t(g.cr, 45);
-    g.Poly({{0.5f, 0.02f}, {0.65f, 0.32f}, {0.5f, 0.5f}, {0.35f, 0.32f}}, Main(Palette::Iron));
+    g.Poly({{0.5f, 0.02f}, {0.65f, 0.32f}, {0.5f, 0.5f}, {0.35f, 0.32f}}, Main(kGunmetal));
     g.p.Line({0.5f, 0.08f}, {0.5f, 0.46f}, 0.03f, Palette::Highlight);
     g.p.RoundedRect({0.45f, 0.48f, 0.1f, 0.3f}, 0.02f, Part(Palette::Ember));
     for (float y : {0.54f, 0.62f, 0.7f}) g.p.Line({0.45f, y}, {0.55f, y + 0.05f}, 0.02f, Palette::Outline);
-    g.p.Ring({0.5f, 0.87f}, 0.09f, 0.045f, Part(Palette::Iron));
+    g.p.Ring({0.5f, 0.87f}, 0.09f, 0.045f, Part(kGunmetal));
 }
 
 void Moltovo(const Pen& g) {
@@ -281,7 +283,7 @@ void SpikeBall(const Pen& g) {
              Fill::Solid(Palette::SteelLight)
                  .WithOutline(Palette::Outline, kLw)
                  .WithShadow(Palette::Shadow, kDrop));
-    g.p.Circle({0.5f, 0.5f}, 0.28f, Ball(Palette::Iron));
+    g.p.Circle({0.5f, 0.5f}, 0.28f, Ball(kGunmetal));
     g.p.Ellipse({0.36f, 0.33f, 0.12f, 0.08f}, Fill::Solid(Palette::Highlight));
 }
 
@@ -389,10 +391,10 @@ void Medkit(const Pen& g) {
 
 void Uzi(const Pen& g) {
     // Side view, muzzle to the right: the way it fires.
-    g.p.RoundedRect({0.42f, 0.44f, 0.14f, 0.46f}, 0.03f, Main(Palette::Iron));
-    g.p.RoundedRect({0.08f, 0.28f, 0.72f, 0.2f}, 0.04f, Main(Palette::Iron));
+    g.p.RoundedRect({0.42f, 0.44f, 0.14f, 0.46f}, 0.03f, Main(kGunmetal));
+    g.p.RoundedRect({0.08f, 0.28f, 0.72f, 0.2f}, 0.04f, Main(kGunmetal));
     g.p.RoundedRect({0.78f, 0.32f, 0.16f, 0.09f}, 0.02f, Part(Palette::Steel));
-    g.p.RoundedRect({0.08f, 0.44f, 0.2f, 0.14f}, 0.04f, Part(Palette::Iron));
+    g.p.RoundedRect({0.08f, 0.44f, 0.2f, 0.14f}, 0.04f, Part(kGunmetal));
     g.p.Ring({0.36f, 0.54f}, 0.07f, 0.035f, Fill::Solid(Palette::Outline));
     g.p.RoundedRect({0.16f, 0.22f, 0.12f, 0.07f}, 0.02f, Part(Palette::Steel));
     g.Shine({0.14f, 0.32f}, {0.74f, 0.32f}, 0.03f);
