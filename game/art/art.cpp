@@ -3,16 +3,18 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
+#include "game/art/board_art.h"
 #include "game/art/gear_art.h"
 #include "game/art/icons.h"
 #include "game/art/palette.h"
 #include "game/art/sounds.h"
+#include "game/content/game_content.h"
 
 #include <string>
 
 namespace game::art {
 
-void RegisterSprites(engine::SpriteLibrary& library) {
+void RegisterSprites(engine::SpriteLibrary& library, const WeaponTiers& tiers) {
     library.Register("shape/gear", {}, [](engine::SpritePainter& p) {
         GearShape g;
         g.teeth = 10;
@@ -28,13 +30,23 @@ void RegisterSprites(engine::SpriteLibrary& library) {
             engine::Log::Error("Art: no icon glyph named '{}'", suffix);
         }
     });
+    RegisterBoardSprites(library, tiers);
 }
 
 void InstallArt(engine::Runtime& runtime) {
     auto& render = runtime.Get<engine::RenderSystem>();
     render.groundColor = Palette::Ink;
     render.letterboxColor = Palette::Night;
-    RegisterSprites(runtime.Get<engine::SpriteLibrary>());
+    // The whole-gear pictures wear their weapon's tier frame, which the catalogue decides.
+    WeaponTiers tiers{};
+    if (const GameContent* content = runtime.Find<GameContent>()) {
+        const WeaponsDataAll& weapons = content->Weapons();
+        for (std::size_t i = 0; i < tiers.size(); ++i) {
+            if (const WeaponData* w = weapons.GetWeaponData(static_cast<WeaponType>(i)))
+                tiers[i] = w->weaponTier;
+        }
+    }
+    RegisterSprites(runtime.Get<engine::SpriteLibrary>(), tiers);
     RegisterSounds(runtime.Get<engine::SoundBank>());
 }
 

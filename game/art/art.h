@@ -1,13 +1,14 @@
 // Art: puts the game's look and sound into a runtime: the ground and letterbox colours, the sprite
-// recipes (the gear and the "icon/..." glyphs) and the sound recipes.
+// recipes (the gear, the "icon/..." glyphs and the board's pictures) and the sound recipes.
 #pragma once
 
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_library.h"
+#include "game/art/board_art.h"
 
 namespace game::art {
 
-void RegisterSprites(engine::SpriteLibrary& library);
+void RegisterSprites(engine::SpriteLibrary& library, const WeaponTiers& tiers = {});
 
 // Everything above and the sounds; called when the game installs.
 void InstallArt(engine::Runtime& runtime);
