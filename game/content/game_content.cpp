@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
 #include "game/art/icons.h"
+#include "game/content/board_layouts_reader.h"
 #include "game/content/record_reader.h"
 
 #include <fmt/format.h>
@@ -385,6 +386,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             out.map = std::move(map);
             return true;
         }
+        case ContentKind::Boards:
+            return ReadDocument(doc, out.boards, ReadBoardLayouts, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }
@@ -469,6 +472,11 @@ bool CheckContentReferences(const ContentRecords& records, std::string& file, st
                         fmt::format("is {}, past the last level {}", map.ExcludeLevelsUpTo,
                                     map.waveDatas.size() - 1));
         }
+    }
+    std::string boardField, boardWhy;
+    if (!CheckBoardReferences(records.boards, records.map ? &*records.map : nullptr, weapons, perks,
+                              boardField, boardWhy)) {
+        return fail("boards.json", boardField, boardWhy);
     }
     return true;
 }

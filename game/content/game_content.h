@@ -1,11 +1,12 @@
-// GameContent: the authored records the game reads (tuning, level catalogue, weapons, perks, fighters),
-// loaded and validated once at start and shared read-only by every screen.
+// GameContent: the authored records the game reads (tuning, level catalogue, weapons, perks, fighters,
+// board layouts), loaded and validated once at start and shared read-only by every screen.
 #pragma once
 
 #include "engine/core/runtime.h"
 #include "game/battle/catalogue.h"
 #include "game/battle/catalogue_fighters.h"
 #include "game/battle/map.h"
+#include "game/board/board_layout_data.h"
 #include "game/core/game_data.h"
 
 #include <array>
@@ -23,21 +24,23 @@ struct ContentRecords {
     WeaponsDataAll weaponsDataAll;
     PerksDataAll perksDataAll;
     FighterCatalogue fighters;
+    BoardLayoutsData boards;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
-enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings };
+enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 6> kContentFiles{{
+inline constexpr std::array<ContentFile, 7> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
     {ContentKind::Fighters, "fighters.json"},
     {ContentKind::Map, "levels/map.json"},
     {ContentKind::Settings, "settings.json"},
+    {ContentKind::Boards, "boards.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -58,6 +61,8 @@ public:
     const WeaponsDataAll& Weapons() const { return records_.weaponsDataAll; }
     const PerksDataAll& Perks() const { return records_.perksDataAll; }
     const FighterCatalogue& Fighters() const { return records_.fighters; }
+    // Every board layout and the layout index of each level of the level catalogue.
+    const BoardLayoutsData& Boards() const { return records_.boards; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 
@@ -74,7 +79,8 @@ std::string ContentFaultLine(const std::filesystem::path& file, std::string_view
 // file's own fields and references inside it; `field` and `why` name the first fault. Never throws.
 bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& out, std::string& field,
                      std::string& why, std::vector<std::string>* requiredSeen = nullptr);
-// The references between files (shop and default items, deck, enemies of the waves, first offer).
+// The references between files (shop and default items, deck, enemies of the waves, first offer, a board
+// for every level and the records of the boards' configured gears).
 bool CheckContentReferences(const ContentRecords& records, std::string& file, std::string& field,
                             std::string& why);
 // Reads every content file under `dir`; false with `fault` set to the one line to log. Never throws.

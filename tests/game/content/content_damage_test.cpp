@@ -60,7 +60,7 @@ bool IsEnumName(const std::string& text) {
     auto in = [&](const auto& names) { return names.Parse(text).has_value(); };
     return in(kWeaponTypeNames) || in(kWeaponTierNames) || in(kBulletEffectTypeNames) ||
            in(kTargetTypeNames) || in(kPerkTypeNames) || in(kCharacterTypeNames) || in(kCharacterTeamNames) ||
-           in(kCombatTypeNames) || in(kGearSelectionTypeNames);
+           in(kCombatTypeNames) || in(kGearSelectionTypeNames) || in(kGearTypeNames);
 }
 
 // A value of a kind the field never takes.
@@ -150,6 +150,19 @@ protected:
                    [&](json& d) { d[list][1][typeField] = d[list][0][typeField]; });
             edited("duplicate entry of " + list, list + "[1]." + typeField,
                    [&](json& d) { d[list].insert(d[list].begin() + 1, d[list][0]); });
+        }
+        // The board layouts' own faults: a cell id twice, a lock whose key another layout holds, a link
+        // the neighbour does not return.
+        if (f.kind == ContentKind::Boards) {
+            edited("duplicate cell id", "layouts[0].cells[1].id",
+                   [](json& d) { d["layouts"][0]["cells"][1]["id"] = d["layouts"][0]["cells"][0]["id"]; });
+            edited("shared lock", "layouts[1].lockers[0].lockerIndex", [](json& d) {
+                d["layouts"][1]["lockers"][0]["lockerIndex"] = d["layouts"][0]["lockers"][0]["lockerIndex"];
+            });
+            edited("one-sided link", "layouts[0].cells[0].links.right", [](json& d) {
+                d["layouts"][0]["cells"][0]["links"] = {{"right", d["layouts"][0]["cells"][1]["id"]}};
+                d["layouts"][0]["cells"][1]["links"] = json::object();
+            });
         }
         if (doc.contains("defaultUnlocked") && !doc["defaultUnlocked"].empty()) {
             const std::string p = "defaultUnlocked[" + std::to_string(doc["defaultUnlocked"].size()) + "]";
