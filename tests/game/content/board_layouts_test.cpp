@@ -3,6 +3,7 @@
 #include "game/content/board_layouts_reader.h"
 #include "game/content/game_content.h"
 #include "game/screens/screens.h"
+#include "tests/game/content/content_test_support.h"
 #include "tests/game/game_test_support.h"
 
 #include <fmt/format.h>
@@ -362,7 +363,7 @@ TEST(BoardLayoutsFile, AConfiguredGearNeedsItsRecord) {
     EXPECT_EQ(why, "perks.json has no 'Coins' record");
 }
 
-class BoardsAgainstLevelsTest : public GameTest {};
+class BoardsAgainstLevelsTest : public testing::ContentFixture {};
 
 TEST_F(BoardsAgainstLevelsTest, TheLevelTableCoversTheLevelCatalogueExactly) {
     const std::size_t levels =
@@ -385,18 +386,7 @@ TEST_F(BoardsAgainstLevelsTest, TheLevelTableCoversTheLevelCatalogueExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto dir = dataDir.Path() / "content";
-        std::filesystem::remove_all(dir);
-        std::filesystem::copy(testing::SourceData(), dir, std::filesystem::copy_options::recursive);
-        json doc = json::parse(std::ifstream(dir / "boards.json"));
-        c.edit(doc);
-        std::ofstream(dir / "boards.json") << doc.dump(1);
-        StartRuntime();
-        engine::LogCapture log;
-        EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
-        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-        EXPECT_EQ(log.Lines().back().text, "Content: " + (dir / c.line).string());
-        EXPECT_EQ(runtime->ScreenCount(), 0) << "nothing starts";
+        ExpectStartRefused(EditedCopy("boards.json", c.edit), c.line);
     }
 }
 

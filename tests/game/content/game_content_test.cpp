@@ -3,6 +3,7 @@
 #include "game/content/content_dir.h"
 #include "game/core/init.h"
 #include "game/screens/screens.h"
+#include "tests/game/content/content_test_support.h"
 #include "tests/game/game_test_support.h"
 
 #include <fstream>
@@ -17,20 +18,8 @@ namespace {
 using nlohmann::json;
 using testing::GameTest;
 
-class ContentTest : public GameTest {
+class ContentTest : public testing::ContentFixture {
 protected:
-    // A copy of the shipped data whose one file `file` is edited by `edit`.
-    std::filesystem::path EditedCopy(const std::string& file, const std::function<void(json&)>& edit) {
-        const auto dir = dataDir.Path() / "content";
-        std::filesystem::remove_all(dir);
-        std::filesystem::copy(testing::SourceData(), dir, std::filesystem::copy_options::recursive);
-        if (!file.empty()) {
-            json doc = json::parse(std::ifstream(dir / file));
-            edit(doc);
-            std::ofstream(dir / file) << doc.dump(1);
-        }
-        return dir;
-    }
     void WriteText(const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file) << text;
     }
@@ -120,13 +109,7 @@ TEST_F(ContentTest, AFaultStopsStartUpWithOneLineNamingFileFieldAndWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto dir = EditedCopy(c.file, c.edit);
-        StartRuntime();
-        engine::LogCapture log;
-        EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
-        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-        EXPECT_EQ(log.Lines().back().text, "Content: " + (dir / c.line).string());
-        EXPECT_EQ(runtime->ScreenCount(), 0) << "nothing starts";
+        ExpectStartRefused(EditedCopy(c.file, c.edit), c.line);
     }
 }
 
@@ -243,12 +226,7 @@ TEST_F(ContentTest, TheCatalogueIsDenseInTypeOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto dir = EditedCopy(c.file, c.edit);
-        StartRuntime();
-        engine::LogCapture log;
-        EXPECT_FALSE(InstallGame(*runtime, GameOptions{dir.string()}));
-        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-        EXPECT_EQ(log.Lines().back().text, "Content: " + (dir / c.line).string());
+        ExpectStartRefused(EditedCopy(c.file, c.edit), c.line);
     }
 }
 
