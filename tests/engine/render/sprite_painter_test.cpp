@@ -1,4 +1,5 @@
 #include "engine/render/sprite_painter.h"
+#include "tests/engine/render/painter_test_support.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -10,17 +11,8 @@ namespace {
 
 using namespace engine;
 
-std::uint32_t Alpha(std::uint32_t argb) {
-    return argb >> 24;
-}
-
-int CountOpaque(SpritePainter& p, std::uint32_t minAlpha = 128) {
-    int n = 0;
-    for (int y = 0; y < p.Height(); ++y) {
-        for (int x = 0; x < p.Width(); ++x) n += Alpha(p.PixelAt(x, y)) >= minAlpha ? 1 : 0;
-    }
-    return n;
-}
+using engine::testing::Alpha;
+using engine::testing::CountOpaque;
 
 TEST(SpritePainter, ShapesCoverTheirAreaWithSoftEdges) {
     SpritePainter p(64, 64);

@@ -12,6 +12,7 @@
 #include "game/art/palette.h"
 #include "game/art/sounds.h"
 #include "game/game.h"
+#include "tests/engine/render/painter_test_support.h"
 #include "tests/game/game_test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +29,8 @@ namespace {
 using engine::AudioClip;
 using engine::SpritePainter;
 
-std::uint32_t Alpha(std::uint32_t argb) {
-    return argb >> 24;
-}
-
-int CountOpaque(SpritePainter& p, std::uint32_t minAlpha = 128) {
-    int n = 0;
-    for (int y = 0; y < p.Height(); ++y) {
-        for (int x = 0; x < p.Width(); ++x) n += Alpha(p.PixelAt(x, y)) >= minAlpha ? 1 : 0;
-    }
-    return n;
-}
+using engine::testing::Alpha;
+using engine::testing::CountOpaque;
 
 float Peak(const AudioClip& clip) {
     int peak = 0;

@@ -10,6 +10,7 @@
 #include "game/art/palette.h"
 #include "game/art/weapon_glyphs.h"
 #include "game/battle/catalogue.h"
+#include "tests/engine/render/painter_test_support.h"
 #include "tests/game/game_test_support.h"
 
 #include <cairo.h>
@@ -35,17 +36,8 @@ std::unique_ptr<SpritePainter> Paint(std::string_view name, const WeaponTiers& t
     return p;
 }
 
-unsigned Alpha(std::uint32_t argb) {
-    return argb >> 24;
-}
-
-int CountOpaque(SpritePainter& p, unsigned minAlpha = 128) {
-    int n = 0;
-    for (int y = 0; y < p.Height(); ++y) {
-        for (int x = 0; x < p.Width(); ++x) n += Alpha(p.PixelAt(x, y)) >= minAlpha ? 1 : 0;
-    }
-    return n;
-}
+using engine::testing::Alpha;
+using engine::testing::CountOpaque;
 
 // Mean brightness (0..255) of the opaque pixels.
 double MeanLuma(SpritePainter& p) {
