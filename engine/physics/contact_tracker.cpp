@@ -53,7 +53,6 @@ void ContactTracker::Commit(float dt) {
     const auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
     std::sort(found_.begin(), found_.end(), byKey);
     if (!ownSorted_) std::sort(own_.begin(), own_.end(), byKey);
-    ++pass_;
     // This step's pairs in key order, from both lists at once. Box2D's own report of a pair wins over our
     // pass's (it carries the solver's manifold); a pair reported twice counts once.
     std::size_t ni = 0, oi = 0;
@@ -123,28 +122,20 @@ bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
 }
 
 bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
-    // Once a step per collider (a sensor in many pairs asks only once), and the hooks themselves only when
-    // the entity's components changed: their addresses and classes are the fingerprint (a component may
-    // well take the memory of one that went just before).
-    if (collider.stayPass_ != pass_) {
-        collider.stayPass_ = pass_;
-        const auto& components = collider.GetEntity().Components();
-        std::uintptr_t print = components.size();
-        for (const auto& c : components) {
-            print =
-                (print * 31u + reinterpret_cast<std::uintptr_t>(c.get())) * 31u + StayListeners::ClassOf(*c);
-        }
-        if (print != collider.stayPrint_) {
-            collider.stayPrint_ = print;
-            collider.triggerStayHeard_ = false;
-            collider.collisionStayHeard_ = false;
-            for (const auto& c : components) {
-                // One on its way out still counts here; the delivery skips it.
-                collider.triggerStayHeard_ =
-                    collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
-                collider.collisionStayHeard_ =
-                    collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
-            }
+    // The hooks are looked at again only when the entity's list of components changed, which its version
+    // tells without reading the components (a component may well take the memory of one that went).
+    const Entity& entity = collider.GetEntity();
+    if (!collider.stayKnown_ || collider.stayVersion_ != entity.ComponentsVersion()) {
+        collider.stayKnown_ = true;
+        collider.stayVersion_ = entity.ComponentsVersion();
+        collider.triggerStayHeard_ = false;
+        collider.collisionStayHeard_ = false;
+        for (const auto& c : entity.Components()) {
+            // One on its way out still counts here; the delivery skips it.
+            collider.triggerStayHeard_ =
+                collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
+            collider.collisionStayHeard_ =
+                collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
         }
     }
     return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;

@@ -98,7 +98,6 @@ private:
     std::vector<Pair> found_;  // this step's, from Box2D
     std::vector<Pair> own_;    // this step's, from our own pass
     bool ownSorted_ = true;
-    std::uint64_t pass_ = 0;  // counts the calls of Commit
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;
     ContactPoint2D current_;
