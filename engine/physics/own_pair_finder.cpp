@@ -274,7 +274,9 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
         c->ownLower_ = FromB2(box.lowerBound);
         c->ownUpper_ = FromB2(box.upperBound);
         states_[static_cast<std::size_t>(c->ownProxy_)].boxMoved = pass_;
-        broadPhase_.MoveProxy(c->ownProxy_, box, moved);
+        // The broad phase stretches the box ahead by four times the travel it is told of. Told half of it,
+        // a crowd of slow walkers makes fewer needless candidates than it saves in re-insertions.
+        broadPhase_.MoveProxy(c->ownProxy_, box, 0.5f * moved);
     }
 
     // New candidates, merged into the sorted list from the back, in place.
