@@ -364,6 +364,7 @@ int PhysicsWorld::ResolveLayer(const Collider& c) const {
 void PhysicsWorld::Bind(Collider& c) {
     if (c.live_ || !c.world_ || !c.IsActiveAndEnabled()) return;
     c.live_ = true;
+    if (c.rigidBody_) c.rigidBody_->ownSettled_ = false;
     // Moved under another body while idle: the old fixture belongs to the old carrier.
     if (c.fixture_ && FindCarrier(c) != c.rigidBody_) DetachFixture(c);
     if (!c.fixture_) {
@@ -439,7 +440,10 @@ void PhysicsWorld::CreateFixture(Collider& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     ++fixturesMade_;
-    if (carrier) carrier->colliders_.push_back(&c);
+    if (carrier) {
+        carrier->colliders_.push_back(&c);
+        carrier->ownSettled_ = false;
+    }
     ownPairs_->Sync(c);
     MarkChanged(c);
 }
@@ -609,24 +613,27 @@ void PhysicsWorld::SyncColliders(float fraction) {
 }
 
 void PhysicsWorld::SyncOwnColliders(RigidBody2D& rb, float fraction) {
-    // On the body's own entity: no carrier to change, and the shape follows the entity's scale only.
+    // On the body's own entity: no carrier to change, and the shape follows the entity's layer and scale
+    // only. While those stay as they were when every collider last settled, there is nothing to look at.
     const Entity& e = rb.GetEntity();
-    bool scaleRead = false;
-    glm::vec2 scale{0.0f};
+    const int entityLayer = e.Layer();
+    const glm::vec2 scale{WorldScale(e)};
+    if (rb.ownSettled_ && entityLayer == rb.settledLayer_ && scale == rb.settledScale_) return;
+    bool settled = true;
     for (Collider* c : rb.colliders_) {
         if (!c->live_ || !c->onOwnBody_) continue;
-        const int own = c->ownLayer_ != kEntityLayer ? c->ownLayer_ : e.Layer();
+        const int own = c->ownLayer_ != kEntityLayer ? c->ownLayer_ : entityLayer;
         if (const int layer = ValidLayer(own); layer != c->cachedLayer_) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
-        if (!scaleRead) {
-            scale = glm::vec2(WorldScale(e));
-            scaleRead = true;
-        }
         if (scale != c->syncedScale_ && (!RefreshGeometry(*c, fraction) || fraction >= 1.0f))
             c->syncedScale_ = scale;
+        settled = settled && c->syncedScale_ == scale;
     }
+    rb.ownSettled_ = settled;
+    rb.settledLayer_ = entityLayer;
+    rb.settledScale_ = scale;
 }
 
 void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
