@@ -50,8 +50,12 @@ bool ContactTracker::Touching(const Collider& x, const Collider& y) const {
 // ---------------------------------------------------------------------------------------------- commit
 
 void ContactTracker::Commit(float dt) {
-    const auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
-    std::sort(found_.begin(), found_.end(), byKey);
+    const auto byKey = [](const auto& l, const auto& r) { return l.key < r.key; };
+    // Box2D's pairs come in the order of its contact list: their keys are sorted, not the pairs themselves.
+    foundOrder_.clear();
+    for (std::size_t k = 0; k < found_.size(); ++k)
+        foundOrder_.push_back({found_[k].key, static_cast<std::uint32_t>(k)});
+    std::sort(foundOrder_.begin(), foundOrder_.end(), byKey);
     if (!ownSorted_) std::sort(own_.begin(), own_.end(), byKey);
     // This step's pairs in key order, from both lists at once. Box2D's own report of a pair wins over our
     // pass's (it carries the solver's manifold); a pair reported twice counts once.
@@ -60,8 +64,9 @@ void ContactTracker::Commit(float dt) {
     const auto nextFound = [&]() -> const Pair* {
         for (;;) {
             if (ni == found_.size() && oi == own_.size()) return nullptr;
-            const bool native = oi == own_.size() || (ni < found_.size() && found_[ni].key <= own_[oi].key);
-            const Pair* p = native ? &found_[ni++] : &own_[oi++];
+            const bool native =
+                oi == own_.size() || (ni < found_.size() && foundOrder_[ni].key <= own_[oi].key);
+            const Pair* p = native ? &found_[foundOrder_[ni++].index] : &own_[oi++];
             if (last && last->key == p->key) continue;
             last = p;
             return p;

@@ -96,7 +96,12 @@ private:
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
     std::vector<Pair> found_;  // this step's, from Box2D
-    std::vector<Pair> own_;    // this step's, from our own pass
+    struct KeyAt {
+        std::uint64_t key;
+        std::uint32_t index;  // in found_
+    };
+    std::vector<KeyAt> foundOrder_;  // found_ in key order
+    std::vector<Pair> own_;          // this step's, from our own pass
     bool ownSorted_ = true;
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;

@@ -740,15 +740,17 @@ void PhysicsWorld::GatherContacts() {
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
         b2Fixture* fa = k->GetFixtureA();
         b2Fixture* fb = k->GetFixtureB();
+        const bool trigger = fa->IsSensor() || fb->IsSensor();
+        // Box2D's touching flag is from the start of the step; triggers report where things are now.
+        if (trigger ? !OwnPairFinder::Overlapping(fa, fb) : !k->IsTouching()) continue;
+        // Most of the list are near misses: the colliders are looked at only for pairs that meet.
         Collider* ca = ColliderOf(fa);
         Collider* cb = ColliderOf(fb);
         if (!ca || !cb || !ShouldCollide(*ca, *cb)) continue;
-        if (fa->IsSensor() || fb->IsSensor()) {
-            // Box2D's touching flag is from the start of the step; triggers report where things are now.
-            if (OwnPairFinder::Overlapping(fa, fb)) contacts_.Add(*ca, *cb, true, true, {}, {});
+        if (trigger) {
+            contacts_.Add(*ca, *cb, true, true, {}, {});
             continue;
         }
-        if (!k->IsTouching()) continue;
         b2WorldManifold wm;
         k->GetWorldManifold(&wm);
         contacts_.Add(*ca, *cb, true, false, FromB2(wm.points[0]), FromB2(wm.normal));
