@@ -16,7 +16,7 @@ namespace {
 
 // The proxies are given the shape's box widened by this much (Box2D widens it a little more), so that a
 // collider moving slowly stays inside for many steps before the broad phase looks it up again.
-constexpr float kMargin = 0.2f;
+constexpr float kMargin = 0.25f;
 
 glm::vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
