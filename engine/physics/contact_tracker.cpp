@@ -49,6 +49,15 @@ bool ContactTracker::Touching(const Collider& x, const Collider& y) const {
 
 // ---------------------------------------------------------------------------------------------- commit
 
+// Asked for both colliders of every pair each step: the hooks are looked at again only when the entity's
+// list of components changed, which its version tells without reading the components (a component may
+// well take the memory of one that went).
+bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
+    if (!collider.stayKnown_ || collider.stayVersion_ != collider.GetEntity().ComponentsVersion())
+        LearnStayListeners(collider);
+    return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
+}
+
 void ContactTracker::Commit(float dt) {
     const auto byKey = [](const auto& l, const auto& r) { return l.key < r.key; };
     // Box2D's pairs come in the order of its contact list: their keys are sorted, not the pairs themselves.
@@ -126,24 +135,18 @@ bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
     return trigger ? StayListeners::ListensToTriggerStay(c) : StayListeners::ListensToCollisionStay(c);
 }
 
-bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
-    // The hooks are looked at again only when the entity's list of components changed, which its version
-    // tells without reading the components (a component may well take the memory of one that went).
+void ContactTracker::LearnStayListeners(Collider& collider) {
     const Entity& entity = collider.GetEntity();
-    if (!collider.stayKnown_ || collider.stayVersion_ != entity.ComponentsVersion()) {
-        collider.stayKnown_ = true;
-        collider.stayVersion_ = entity.ComponentsVersion();
-        collider.triggerStayHeard_ = false;
-        collider.collisionStayHeard_ = false;
-        for (const auto& c : entity.Components()) {
-            // One on its way out still counts here; the delivery skips it.
-            collider.triggerStayHeard_ =
-                collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
-            collider.collisionStayHeard_ =
-                collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
-        }
+    collider.stayKnown_ = true;
+    collider.stayVersion_ = entity.ComponentsVersion();
+    collider.triggerStayHeard_ = false;
+    collider.collisionStayHeard_ = false;
+    for (const auto& c : entity.Components()) {
+        // One on its way out still counts here; the delivery skips it.
+        collider.triggerStayHeard_ = collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
+        collider.collisionStayHeard_ =
+            collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
     }
-    return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
 }
 
 void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {

@@ -92,6 +92,7 @@ private:
     // callback has ended the pair.
     void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
     bool ListensToStay(Collider& collider, bool trigger) const;
+    static void LearnStayListeners(Collider& collider);
     static bool ListensToStay(const Component& component, bool trigger);
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
