@@ -29,6 +29,7 @@ void Entity::Attach(std::shared_ptr<Component> component) {
     component->entity_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     runtime_.ComponentAttached(c);
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -112,6 +113,8 @@ public:
         return nullptr;
     }
     const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+    // Moves on whenever a component is added or removed, so that what is read off the list can be kept.
+    std::uint32_t ComponentsVersion() const { return componentsVersion_; }
 
     // Deferred to the end of the frame; destroys the children too.
     void Destroy();
@@ -137,6 +140,7 @@ private:
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
     glm::vec3 localPosition_{0.0f};
     float localRotation_ = 0.0f;
     glm::vec3 localScale_{1.0f};

@@ -246,9 +246,10 @@ void Runtime::DestroyPass() {
         if (undelivered) continue;
         for (auto& e : entities_) {
             if (!e->destroying_) {
-                std::erase_if(e->components_, [](const std::shared_ptr<Component>& c) {
+                const auto gone = std::erase_if(e->components_, [](const std::shared_ptr<Component>& c) {
                     return c->destroying_ && !c->created_;
                 });
+                if (gone > 0) ++e->componentsVersion_;
             }
         }
         // Detach destroyed entities from surviving parents, then drop them (their Refs expire).

@@ -105,7 +105,9 @@ private:
 
     // --- World state, kept by PhysicsWorld
     b2Fixture* fixture_ = nullptr;
-    b2Body* implicitBody_ = nullptr;       // own static body when no RigidBody2D carries the collider
+    b2Body* implicitBody_ = nullptr;  // own static body when no RigidBody2D carries the collider
+    glm::vec2 implicitAt_{0.0f};      // where the world last put that body, and its turn in radians
+    float implicitTurn_ = 0.0f;
     RigidBody2D* rigidBody_ = nullptr;     // carrier; it unbinds us before it goes
     const Entity* boundParent_ = nullptr;  // the entity's parent when the carrier was chosen
     bool live_ = false;                    // between OnEnable and OnDisable
@@ -122,8 +124,8 @@ private:
     glm::vec2 ownLastCentre_{0.0f};
     float ownLastAngle_ = 0.0f;
     std::uint32_t pairEpoch_ = 0;
-    std::uint64_t stayPass_ = 0;    // the tracker's pass in which the two below were last checked
-    std::uintptr_t stayPrint_ = 0;  // of the entity's components when the two below were worked out
+    bool stayKnown_ = false;         // the two below were worked out,
+    std::uint32_t stayVersion_ = 0;  // for this version of the entity's list of components
     bool triggerStayHeard_ = false;
     bool collisionStayHeard_ = false;
     // changes other than motion (shape, filter, kind, body type)

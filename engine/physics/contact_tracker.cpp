@@ -49,11 +49,23 @@ bool ContactTracker::Touching(const Collider& x, const Collider& y) const {
 
 // ---------------------------------------------------------------------------------------------- commit
 
+// Asked for both colliders of every pair each step: the hooks are looked at again only when the entity's
+// list of components changed, which its version tells without reading the components (a component may
+// well take the memory of one that went).
+bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
+    if (!collider.stayKnown_ || collider.stayVersion_ != collider.GetEntity().ComponentsVersion())
+        LearnStayListeners(collider);
+    return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
+}
+
 void ContactTracker::Commit(float dt) {
-    const auto byKey = [](const Pair& l, const Pair& r) { return l.key < r.key; };
-    std::sort(found_.begin(), found_.end(), byKey);
+    const auto byKey = [](const auto& l, const auto& r) { return l.key < r.key; };
+    // Box2D's pairs come in the order of its contact list: their keys are sorted, not the pairs themselves.
+    foundOrder_.clear();
+    for (std::size_t k = 0; k < found_.size(); ++k)
+        foundOrder_.push_back({found_[k].key, static_cast<std::uint32_t>(k)});
+    std::sort(foundOrder_.begin(), foundOrder_.end(), byKey);
     if (!ownSorted_) std::sort(own_.begin(), own_.end(), byKey);
-    ++pass_;
     // This step's pairs in key order, from both lists at once. Box2D's own report of a pair wins over our
     // pass's (it carries the solver's manifold); a pair reported twice counts once.
     std::size_t ni = 0, oi = 0;
@@ -61,8 +73,9 @@ void ContactTracker::Commit(float dt) {
     const auto nextFound = [&]() -> const Pair* {
         for (;;) {
             if (ni == found_.size() && oi == own_.size()) return nullptr;
-            const bool native = oi == own_.size() || (ni < found_.size() && found_[ni].key <= own_[oi].key);
-            const Pair* p = native ? &found_[ni++] : &own_[oi++];
+            const bool native =
+                oi == own_.size() || (ni < found_.size() && foundOrder_[ni].key <= own_[oi].key);
+            const Pair* p = native ? &found_[foundOrder_[ni++].index] : &own_[oi++];
             if (last && last->key == p->key) continue;
             last = p;
             return p;
@@ -122,32 +135,18 @@ bool ContactTracker::ListensToStay(const Component& c, bool trigger) {
     return trigger ? StayListeners::ListensToTriggerStay(c) : StayListeners::ListensToCollisionStay(c);
 }
 
-bool ContactTracker::ListensToStay(Collider& collider, bool trigger) const {
-    // Once a step per collider (a sensor in many pairs asks only once), and the hooks themselves only when
-    // the entity's components changed: their addresses and classes are the fingerprint (a component may
-    // well take the memory of one that went just before).
-    if (collider.stayPass_ != pass_) {
-        collider.stayPass_ = pass_;
-        const auto& components = collider.GetEntity().Components();
-        std::uintptr_t print = components.size();
-        for (const auto& c : components) {
-            print =
-                (print * 31u + reinterpret_cast<std::uintptr_t>(c.get())) * 31u + StayListeners::ClassOf(*c);
-        }
-        if (print != collider.stayPrint_) {
-            collider.stayPrint_ = print;
-            collider.triggerStayHeard_ = false;
-            collider.collisionStayHeard_ = false;
-            for (const auto& c : components) {
-                // One on its way out still counts here; the delivery skips it.
-                collider.triggerStayHeard_ =
-                    collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
-                collider.collisionStayHeard_ =
-                    collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
-            }
-        }
+void ContactTracker::LearnStayListeners(Collider& collider) {
+    const Entity& entity = collider.GetEntity();
+    collider.stayKnown_ = true;
+    collider.stayVersion_ = entity.ComponentsVersion();
+    collider.triggerStayHeard_ = false;
+    collider.collisionStayHeard_ = false;
+    for (const auto& c : entity.Components()) {
+        // One on its way out still counts here; the delivery skips it.
+        collider.triggerStayHeard_ = collider.triggerStayHeard_ || StayListeners::ListensToTriggerStay(*c);
+        collider.collisionStayHeard_ =
+            collider.collisionStayHeard_ || StayListeners::ListensToCollisionStay(*c);
     }
-    return trigger ? collider.triggerStayHeard_ : collider.collisionStayHeard_;
 }
 
 void ContactTracker::DeliverEnterOrStay(Kind kind, std::uint64_t key, float dt) {

@@ -92,13 +92,18 @@ private:
     // callback has ended the pair.
     void DeliverSide(Kind kind, const Pair& pair, bool toA, float dt, bool watchPair);
     bool ListensToStay(Collider& collider, bool trigger) const;
+    static void LearnStayListeners(Collider& collider);
     static bool ListensToStay(const Component& component, bool trigger);
 
     std::vector<Pair> pairs_;  // touching as of the last step, sorted by key
     std::vector<Pair> found_;  // this step's, from Box2D
-    std::vector<Pair> own_;    // this step's, from our own pass
+    struct KeyAt {
+        std::uint64_t key;
+        std::uint32_t index;  // in found_
+    };
+    std::vector<KeyAt> foundOrder_;  // found_ in key order
+    std::vector<Pair> own_;          // this step's, from our own pass
     bool ownSorted_ = true;
-    std::uint64_t pass_ = 0;  // counts the calls of Commit
     std::vector<Pair> next_;
     std::vector<PendingEvent> events_;
     ContactPoint2D current_;

@@ -16,7 +16,7 @@ namespace {
 
 // The proxies are given the shape's box widened by this much (Box2D widens it a little more), so that a
 // collider moving slowly stays inside for many steps before the broad phase looks it up again.
-constexpr float kMargin = 0.2f;
+constexpr float kMargin = 0.25f;
 
 glm::vec2 FromB2(const b2Vec2& v) {
     return {v.x, v.y};
@@ -274,7 +274,9 @@ void OwnPairFinder::Gather(const PhysicsWorld& world, std::vector<Collider*>& ch
         c->ownLower_ = FromB2(box.lowerBound);
         c->ownUpper_ = FromB2(box.upperBound);
         states_[static_cast<std::size_t>(c->ownProxy_)].boxMoved = pass_;
-        broadPhase_.MoveProxy(c->ownProxy_, box, moved);
+        // The broad phase stretches the box ahead by four times the travel it is told of. Told half of it,
+        // a crowd of slow walkers makes fewer needless candidates than it saves in re-insertions.
+        broadPhase_.MoveProxy(c->ownProxy_, box, 0.5f * moved);
     }
 
     // New candidates, merged into the sorted list from the back, in place.

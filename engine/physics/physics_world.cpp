@@ -67,6 +67,32 @@ glm::vec2 Rotate(glm::vec2 v, float radians) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// Nearly every physics object is a root, whose world transform is its local one: the steps read and
+// write those directly instead of going through the hierarchy.
+glm::vec3 WorldPosition(const Entity& e) {
+    return e.Parent() ? e.Position() : e.LocalPosition();
+}
+float WorldDegrees(const Entity& e) {
+    return e.Parent() ? e.Rotation() : e.LocalRotation();
+}
+glm::vec3 WorldScale(const Entity& e) {
+    return e.Parent() ? e.LossyScale() : e.LocalScale();
+}
+void PlaceEntity(Entity& e, glm::vec3 position, float degrees, bool move, bool rotate) {
+    if (e.Parent()) {
+        if (move && rotate) {
+            e.SetPositionAndRotation(position, degrees);
+        } else if (move) {
+            e.SetPosition(position);
+        } else if (rotate) {
+            e.SetRotation(degrees);
+        }
+        return;
+    }
+    if (move) e.SetLocalPosition(position);
+    if (rotate) e.SetLocalRotation(degrees);
+}
+
 int ValidLayer(int layer) {
     return (layer >= 0 && layer < kLayerCount) ? layer : 0;
 }
@@ -338,6 +364,7 @@ int PhysicsWorld::ResolveLayer(const Collider& c) const {
 void PhysicsWorld::Bind(Collider& c) {
     if (c.live_ || !c.world_ || !c.IsActiveAndEnabled()) return;
     c.live_ = true;
+    if (c.rigidBody_) c.rigidBody_->ownSettled_ = false;
     // Moved under another body while idle: the old fixture belongs to the old carrier.
     if (c.fixture_ && FindCarrier(c) != c.rigidBody_) DetachFixture(c);
     if (!c.fixture_) {
@@ -350,7 +377,9 @@ void PhysicsWorld::Bind(Collider& c) {
     c.cachedLayer_ = ResolveLayer(c);
     if (c.implicitBody_) {
         const glm::vec3 p = e.Position();
-        c.implicitBody_->SetTransform(b2Vec2(p.x, p.y), e.Rotation() * kDegToRad);
+        c.implicitAt_ = {p.x, p.y};
+        c.implicitTurn_ = e.Rotation() * kDegToRad;
+        c.implicitBody_->SetTransform(ToB2(c.implicitAt_), c.implicitTurn_);
         RefreshGeometry(c);
         c.syncedScale_ = glm::vec2(e.LossyScale());
         c.implicitBody_->SetEnabled(true);
@@ -381,6 +410,8 @@ void PhysicsWorld::CreateFixture(Collider& c) {
         def.position.Set(p.x, p.y);
         def.angle = e.Rotation() * kDegToRad;
         c.implicitBody_ = world_->CreateBody(&def);
+        c.implicitAt_ = FromB2(def.position);
+        c.implicitTurn_ = def.angle;
         ++bodiesMade_;
         body = c.implicitBody_;
     }
@@ -409,7 +440,10 @@ void PhysicsWorld::CreateFixture(Collider& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     ++fixturesMade_;
-    if (carrier) carrier->colliders_.push_back(&c);
+    if (carrier) {
+        carrier->colliders_.push_back(&c);
+        carrier->ownSettled_ = false;
+    }
     ownPairs_->Sync(c);
     MarkChanged(c);
 }
@@ -552,22 +586,26 @@ void PhysicsWorld::SyncColliders(float fraction) {
         // A collider on its own static body changes shape only with the entity's scale (or by Reshape,
         // which refreshes it at once): the common case needs no geometry worked out.
         const bool ownEntity = !c->rigidBody_;
-        const glm::vec3 s3 = ownEntity ? e.LossyScale() : glm::vec3(0.0f);
+        const glm::vec3 s3 = ownEntity ? WorldScale(e) : glm::vec3(0.0f);
         if (!ownEntity || s3.x != c->syncedScale_.x || s3.y != c->syncedScale_.y) {
             // Spread over the frame's steps, the shape is settled once a step finds nothing left to do.
             if (!RefreshGeometry(*c, fraction) || fraction >= 1.0f) c->syncedScale_ = {s3.x, s3.y};
         }
         if (c->implicitBody_) {
             // Static: wherever code puts it, it jumps there (a frame's move spread over its steps).
-            const glm::vec3 p = e.Position();
-            const float turn = e.Rotation() * kDegToRad;
-            const b2Vec2 bp = c->implicitBody_->GetPosition();
-            const float bt = c->implicitBody_->GetAngle();
+            const glm::vec3 p = WorldPosition(e);
+            const float turn = WorldDegrees(e) * kDegToRad;
+            // Where it stands is kept on the collider: static bodies are cold after a step, and only this
+            // code moves them.
+            const b2Vec2 bp = ToB2(c->implicitAt_);
+            const float bt = c->implicitTurn_;
             const float dTurn = WrapRadians(turn - bt);
             if (!SamePosition({p.x, p.y}, FromB2(bp)) || !SameTurn(dTurn, turn)) {
                 const b2Vec2 to =
                     fraction < 1.0f ? bp + fraction * b2Vec2(p.x - bp.x, p.y - bp.y) : b2Vec2(p.x, p.y);
-                c->implicitBody_->SetTransform(to, fraction < 1.0f ? bt + dTurn * fraction : turn);
+                c->implicitAt_ = FromB2(to);
+                c->implicitTurn_ = fraction < 1.0f ? bt + dTurn * fraction : turn;
+                c->implicitBody_->SetTransform(to, c->implicitTurn_);
                 MarkChanged(*c);
             }
         }
@@ -575,24 +613,27 @@ void PhysicsWorld::SyncColliders(float fraction) {
 }
 
 void PhysicsWorld::SyncOwnColliders(RigidBody2D& rb, float fraction) {
-    // On the body's own entity: no carrier to change, and the shape follows the entity's scale only.
+    // On the body's own entity: no carrier to change, and the shape follows the entity's layer and scale
+    // only. While those stay as they were when every collider last settled, there is nothing to look at.
     const Entity& e = rb.GetEntity();
-    bool scaleRead = false;
-    glm::vec2 scale{0.0f};
+    const int entityLayer = e.Layer();
+    const glm::vec2 scale{WorldScale(e)};
+    if (rb.ownSettled_ && entityLayer == rb.settledLayer_ && scale == rb.settledScale_) return;
+    bool settled = true;
     for (Collider* c : rb.colliders_) {
         if (!c->live_ || !c->onOwnBody_) continue;
-        const int own = c->ownLayer_ != kEntityLayer ? c->ownLayer_ : e.Layer();
+        const int own = c->ownLayer_ != kEntityLayer ? c->ownLayer_ : entityLayer;
         if (const int layer = ValidLayer(own); layer != c->cachedLayer_) {
             c->cachedLayer_ = layer;
             Refilter(*c);
         }
-        if (!scaleRead) {
-            scale = glm::vec2(e.LossyScale());
-            scaleRead = true;
-        }
         if (scale != c->syncedScale_ && (!RefreshGeometry(*c, fraction) || fraction >= 1.0f))
             c->syncedScale_ = scale;
+        settled = settled && c->syncedScale_ == scale;
     }
+    rb.ownSettled_ = settled;
+    rb.settledLayer_ = entityLayer;
+    rb.settledScale_ = scale;
 }
 
 void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
@@ -601,8 +642,8 @@ void PhysicsWorld::SyncBodies(float dt, float fraction, bool jump) {
         SyncOwnColliders(*rb, fraction);
         b2Body* body = rb->body_;
         const Entity& e = rb->GetEntity();
-        const glm::vec3 ep = e.Position();
-        const float eTurn = e.Rotation() * kDegToRad;
+        const glm::vec3 ep = WorldPosition(e);
+        const float eTurn = WorldDegrees(e) * kDegToRad;
         const b2Vec2 bp = body->GetPosition();
         const float bTurn = body->GetAngle();
         const glm::vec2 delta{ep.x - bp.x, ep.y - bp.y};
@@ -681,20 +722,14 @@ void PhysicsWorld::WriteBackBodies() {
             if (rb->codeTurned_) body->SetAngularVelocity(rb->savedAngularVelocity_);
         }
         Entity& e = rb->GetEntity();
-        const glm::vec3 ep = e.Position();
-        const float eDeg = e.Rotation();
+        const glm::vec3 ep = WorldPosition(e);
+        const float eDeg = WorldDegrees(e);
         const glm::vec2 target = FromB2(body->GetPosition()) + rb->remainingMove_;
         // Keep the entity's own count of turns: add the wrapped difference instead of copying the angle.
         const float turn = WrapRadians(body->GetAngle() + rb->remainingTurn_ - eDeg * kDegToRad);
         const bool move = !SamePosition({ep.x, ep.y}, target);
         const bool rotate = !SameTurn(turn, eDeg * kDegToRad);
-        if (move && rotate) {
-            e.SetPositionAndRotation({target.x, target.y, ep.z}, eDeg + turn * kRadToDeg);
-        } else if (move) {
-            e.SetPosition({target.x, target.y, ep.z});
-        } else if (rotate) {
-            e.SetRotation(eDeg + turn * kRadToDeg);
-        }
+        PlaceEntity(e, {target.x, target.y, ep.z}, eDeg + turn * kRadToDeg, move, rotate);
     }
 }
 
@@ -705,15 +740,17 @@ void PhysicsWorld::GatherContacts() {
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
         b2Fixture* fa = k->GetFixtureA();
         b2Fixture* fb = k->GetFixtureB();
+        const bool trigger = fa->IsSensor() || fb->IsSensor();
+        // Box2D's touching flag is from the start of the step; triggers report where things are now.
+        if (trigger ? !OwnPairFinder::Overlapping(fa, fb) : !k->IsTouching()) continue;
+        // Most of the list are near misses: the colliders are looked at only for pairs that meet.
         Collider* ca = ColliderOf(fa);
         Collider* cb = ColliderOf(fb);
         if (!ca || !cb || !ShouldCollide(*ca, *cb)) continue;
-        if (fa->IsSensor() || fb->IsSensor()) {
-            // Box2D's touching flag is from the start of the step; triggers report where things are now.
-            if (OwnPairFinder::Overlapping(fa, fb)) contacts_.Add(*ca, *cb, true, true, {}, {});
+        if (trigger) {
+            contacts_.Add(*ca, *cb, true, true, {}, {});
             continue;
         }
-        if (!k->IsTouching()) continue;
         b2WorldManifold wm;
         k->GetWorldManifold(&wm);
         contacts_.Add(*ca, *cb, true, false, FromB2(wm.points[0]), FromB2(wm.normal));

@@ -115,6 +115,10 @@ private:
     glm::vec2 remainingMove_{0.0f};  // code move left for later steps of the frame
     float remainingTurn_ = 0.0f;     // radians
     bool teleportPending_ = false;   // moves in the frame the body came in are its placement
+    // The entity's layer and scale when every collider on it last matched them.
+    bool ownSettled_ = false;
+    int settledLayer_ = 0;
+    glm::vec2 settledScale_{0.0f};
 };
 
 }  // namespace engine

@@ -15,13 +15,6 @@ public:
     static bool ListensToTriggerStay(const Component& component) { return Listens(component, Trigger()); }
     static bool ListensToCollisionStay(const Component& component) { return Listens(component, Collision()); }
 
-    // Tells classes apart: two components of one class answer alike.
-    static std::uintptr_t ClassOf(const Component& component) {
-        std::uintptr_t table = 0;
-        std::memcpy(&table, static_cast<const void*>(&component), sizeof table);
-        return table;
-    }
-
 private:
     // A hook's slot in the virtual table and Component's own entry there (none where the layout is not
     // known: then every component listens). How they are found is told in the source file.
