@@ -65,6 +65,9 @@ void GearHolder::SpawnConfiguredGear() {
     if (!gear) return;
     gear->InitGear(*data);
     gear->draggableItem.iaPurchased = true;
+    // A fixed gear is the player's as much as a bought one: it follows the battle's state and shows
+    // its output between waves.
+    gear->OnPurchased();
     AttachGear(gear);
     ShowScrews(gear, lockGear);
 }
