@@ -4,6 +4,7 @@
 #include "game/board/active_grid.h"
 #include "game/board/board_geometry.h"
 #include "game/board/board_layers.h"
+#include "game/board/draggable_item.h"
 #include "game/board/gear.h"
 #include "game/board/gear_controller.h"
 #include "game/board/gear_holder.h"
@@ -66,6 +67,7 @@ Gear* MakeGearObject(engine::Runtime& runtime) {
     engine::Entity* stats = Child(runtime, root, "Stats", false);
     gear->StatsObject = stats;
     gear->StatsText = stats->AddComponent<TextView>();
+    root->AddComponent<DraggableItem>();
     return gear;
 }
 

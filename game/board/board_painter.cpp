@@ -7,6 +7,7 @@
 #include "game/art/palette.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_geometry.h"
+#include "game/board/drag_manager.h"
 #include "game/board/gear.h"
 #include "game/board/gear_controller.h"
 #include "game/board/gear_holder.h"
@@ -105,6 +106,9 @@ void BoardPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
             break;
         case Kind::Motor:
             DrawMotor(r, camera);
+            break;
+        case Kind::SellZone:
+            DrawSellZone(r, camera);
             break;
     }
 }
@@ -238,6 +242,23 @@ void BoardPainter::DrawMotor(engine::Renderer& r, const engine::Camera& camera) 
     r.DrawText("M", Centred(at, px * 0.4f, px * 0.3f), Label(px * 0.22f, art::Palette::Tangerine));
     const float fill = motor->progressImage ? motor->progressImage->fillAmount : 0.0f;
     Meter(r, Centred({at.x, at.y + px * 0.46f}, px * 0.7f, px * 0.1f), fill, art::Palette::Tangerine);
+}
+
+void BoardPainter::DrawSellZone(engine::Renderer& r, const engine::Camera& camera) {
+    const auto* zone = GetEntity().GetComponent<GearSellZone>();
+    if (!zone || !zone->active || !zone->triggerColl) return;
+    const float ppu = camera.PixelsPerUnit();
+    const glm::vec2 size = zone->triggerColl->Size() * ppu;
+    const glm::vec2 at = camera.WorldToScreen(GetEntity().Position());
+    const bool over = !zone->inside.empty();
+    const RectF box = Centred(at, size.x, size.y);
+    r.FillRoundedRect(box, size.y * 0.3f, art::Palette::Outline);
+    const float inset = size.y * 0.06f;
+    r.FillRoundedRect(RectF{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset},
+                      size.y * 0.25f, over ? art::Palette::Ember : Color{0.55f, 0.2f, 0.23f, 1.0f});
+    const std::string price = zone->priceLabel ? zone->priceLabel->Text() : std::string();
+    r.DrawText("SELL  +" + price, Centred(at, size.x, size.y * 0.6f),
+               Label(size.y * 0.38f, over ? art::Palette::Gold : art::Palette::Cream));
 }
 
 void DressGear(Gear* gear) {

@@ -14,7 +14,7 @@ struct BuiltBoard;
 
 class BoardPainter : public engine::WorldDrawable {
 public:
-    enum class Kind { Cell, Lock, Gear, Motor };
+    enum class Kind { Cell, Lock, Gear, Motor, SellZone };
 
     explicit BoardPainter(Kind kind) : kind_(kind) {}
     void Draw(engine::Renderer& renderer, const engine::Camera& camera) override;
@@ -27,6 +27,7 @@ private:
     void DrawLock(engine::Renderer& r, const engine::Camera& camera);
     void DrawGear(engine::Renderer& r, const engine::Camera& camera);
     void DrawMotor(engine::Renderer& r, const engine::Camera& camera);
+    void DrawSellZone(engine::Renderer& r, const engine::Camera& camera);
     void DrawWheel(engine::Renderer& r, glm::vec2 at, float diameter, float rotation, engine::Color tint);
     engine::SpriteRef Sprite(const char* name);
 

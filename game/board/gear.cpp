@@ -4,6 +4,7 @@
 #include "engine/core/runtime.h"
 #include "engine/tween/tweens.h"
 #include "game/board/board_sound.h"
+#include "game/board/draggable_item.h"
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_controller.h"
@@ -75,6 +76,7 @@ void Gear::OnPooled() {
     Unsubscribe();
     OnDeattached.Clear();
     OnTokenLaunched.Clear();
+    if (DraggableItem* item = GetEntity().GetComponent<DraggableItem>()) item->ResetDrag();
     CancelCall(kCooldownCall);
     GetRuntime().Get<engine::Tweens>().KillTweensOf(this);
     GetRuntime().Get<engine::Tweens>().KillTweensOf(&GetEntity());

@@ -1,12 +1,15 @@
 #include "game/screens/screens.h"
 
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/wave_manager.h"
 #include "game/board/active_grid.h"
 #include "game/board/board_builder.h"
+#include "game/board/board_layers.h"
 #include "game/board/board_painter.h"
+#include "game/board/drag_manager.h"
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_helper.h"
@@ -37,6 +40,9 @@ constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
 constexpr float kCameraHalfHeight = 9.6f;
 // The board area of the canvas (x 140..940, y 1000..1560) in the world: its centre.
 constexpr glm::vec2 kBoardCentre{0.0f, -3.2f};
+// The sell zone: a strip under the board (canvas y 1540..1660), shown while a bought gear is dragged.
+constexpr glm::vec2 kSellZoneCentre{0.0f, -6.4f};
+constexpr glm::vec2 kSellZoneSize{8.0f, 1.2f};
 
 // The pools make gears and motors that draw themselves.
 PoolManager::Templates DrawnTemplates() {
@@ -66,6 +72,16 @@ void BuildBoard(engine::Runtime& runtime, const GameContent& content) {
     std::vector<engine::Ref<ActiveGrid>> grids(static_cast<std::size_t>(std::max(level, 0) + 1));
     if (level >= 0) grids[static_cast<std::size_t>(level)] = built.grid;
     runtime.CreateEntity("ActiveGridHolder")->AddComponent<ActiveGridHolder>(std::move(grids));
+
+    engine::Entity* zoneHost = runtime.CreateEntity("GearSellZone");
+    zoneHost->SetPosition({kSellZoneCentre.x, kSellZoneCentre.y, 0.0f});
+    auto* zone = zoneHost->AddComponent<GearSellZone>();
+    zone->priceLabel = zoneHost->AddComponent<TextView>();
+    zone->triggerColl = zoneHost->AddComponent<engine::Collider>(
+        engine::ColliderDef::Box(kSellZoneSize).Trigger().OnLayer(board_layers::kLock));
+    zoneHost->AddComponent<BoardPainter>(BoardPainter::Kind::SellZone)->sortingLayer = 5;
+    auto* drag = runtime.CreateEntity("DragManager")->AddComponent<DragManager>();
+    drag->gearSellZone = zone;
 }
 
 WinPanel* BuildWinPanel(engine::Entity* canvas) {
