@@ -168,8 +168,9 @@ void DraggableItem::OnEndDrag() {
         return;
     }
     if (!EvaluatePlacement()) {
-        SnapBack();
+        // Back into its cell first: attaching restarts the gear's own animations, the move among them.
         FinalizeRaycasters(false);
+        SnapBack();
         return;
     }
     const GearData* record = g->GearDataOriginalCopy();
@@ -186,8 +187,8 @@ void DraggableItem::OnEndDrag() {
                     item->Purchase(true);
                     item->PlaceOrMerge();
                 } else {
-                    item->SnapBack();
                     item->FinalizeRaycasters(false);
+                    item->SnapBack();
                 }
             });
             return;
@@ -196,8 +197,8 @@ void DraggableItem::OnEndDrag() {
         if (coins && static_cast<float>(price) <= coins->coins) {
             Purchase();
         } else {
-            SnapBack();
             FinalizeRaycasters(false);
+            SnapBack();
             return;
         }
     }

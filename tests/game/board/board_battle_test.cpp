@@ -149,6 +149,26 @@ TEST_F(BoardTouches, AGearDroppedOnAnUnequalOneGoesBackAndATapLeavesItInPlace) {
     EXPECT_EQ(from->attachedGear.Get(), moved);
 }
 
+TEST_F(BoardTouches, ARewardedFreeGearIsPlacedWithoutCoins) {
+    EnterBattle(0, 1);
+    gm->SwitchGameState(GameManager::GameState::GearArrange);
+    GearHolder* slot = FreeCell(0);
+    GearHolder* target = FreeCell(1);
+    Gear* offer = PutNumberGear(slot);
+    offer->draggableItem.iaPurchased = false;
+    slot->isOptionGearHolder = true;
+    offer->SetRvOfferState(true);
+    runtime->RunFrames(20);
+    auto* coins = gm->coinsmanager.Get();
+    const float before = coins->coins;
+    ASSERT_GE(before, 12.0f) << "it could have been paid for";
+    engine::Drag(*runtime, Screen(offer->GetEntity()), Screen(target->GetEntity()), 12);
+    runtime->RunFrames(10);  // the ad answers
+    EXPECT_TRUE(offer->draggableItem.iaPurchased);
+    EXPECT_EQ(target->attachedGear.Get(), offer);
+    EXPECT_FLOAT_EQ(coins->coins, before) << "the ad was the price";
+}
+
 TEST_F(BoardTouches, ABoughtGearDroppedOnTheSellZoneSellsForEightTenthsOfItsPrice) {
     EnterBattle(0, 1);
     gm->SwitchGameState(GameManager::GameState::GearArrange);

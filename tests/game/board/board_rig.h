@@ -176,6 +176,7 @@ protected:
     Gear* Place(int column, int row, GearType type, int level = 1, WeaponType weapon = WeaponType::Arrow,
                 PerkType perk = PerkType::Coins) {
         Gear* gear = NewGear(type, level, weapon, perk);
+        gear->GetEntity().SetPosition(Cell(column, row)->GetEntity().Position());
         Cell(column, row)->AttachGear(gear);
         return gear;
     }
