@@ -10,6 +10,7 @@
 #include "game/board/board_layers.h"
 #include "game/board/board_painter.h"
 #include "game/board/drag_manager.h"
+#include "game/board/draggable_item.h"
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_helper.h"
@@ -61,7 +62,7 @@ PoolManager::Templates DrawnTemplates() {
 }
 
 // The current level's board: its cells and locks, drawn, and the holder that starts them.
-void BuildBoard(engine::Runtime& runtime, const GameContent& content) {
+DragManager* BuildBoard(engine::Runtime& runtime, const GameContent& content) {
     const auto& unlocked = content.Weapons().defaultUnlocked;
     const WeaponType first = unlocked.empty() ? WeaponType::Bullet : unlocked.front();
     const BoardLayoutData layout = StarterBoardLayout(first);
@@ -79,9 +80,11 @@ void BuildBoard(engine::Runtime& runtime, const GameContent& content) {
     zone->priceLabel = zoneHost->AddComponent<TextView>();
     zone->triggerColl = zoneHost->AddComponent<engine::Collider>(
         engine::ColliderDef::Box(kSellZoneSize).Trigger().OnLayer(board_layers::kLock));
-    zoneHost->AddComponent<BoardPainter>(BoardPainter::Kind::SellZone)->sortingLayer = 5;
+    // Under the gears: the held gear stays in sight over the zone.
+    zoneHost->AddComponent<BoardPainter>(BoardPainter::Kind::SellZone)->sortingLayer = 1;
     auto* drag = runtime.CreateEntity("DragManager")->AddComponent<DragManager>();
     drag->gearSellZone = zone;
+    return drag;
 }
 
 WinPanel* BuildWinPanel(engine::Entity* canvas) {
@@ -163,7 +166,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     engine::Entity* cameraHost = runtime.CreateEntity("Camera");
     gm->cameraController = cameraHost->AddComponent<CameraController>();
     cameraHost->AddComponent<engine::Camera>()->orthographicSize = kCameraHalfHeight;
-    BuildBoard(runtime, content);
+    DragManager* drag = BuildBoard(runtime, content);
 
     engine::Entity* canvas = AddCanvas(runtime, "BattleCanvas");
     auto* canvasData = canvas->AddComponent<CanvasData>();
@@ -179,6 +182,12 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
     hud->stateText = AddText(canvas, "State", {90, 1570, 900, 100}, "", Look::Plain);
+    // The sell zone lies where the state line is: the line steps aside while a bought gear is held.
+    TextView* stateText = hud->stateText.Get();
+    drag->OnPurchasedGearDrag.Subscribe(stateText,
+                                        [stateText](DraggableItem*) { SetShown(stateText, false); });
+    drag->OnPurchasedGearDragEnd.Subscribe(stateText,
+                                           [stateText](DraggableItem*) { SetShown(stateText, true); });
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1680, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
 
