@@ -183,10 +183,9 @@ bool Gear::InCombat() const {
 void Gear::OnRotationTriggered() {
     if (!InCombat()) return;
     const float factor = NetRotationFactor;
-    // A firing gear may hand out tokens and change lists: walk a copy of the group.
-    const std::vector<engine::Ref<Gear>> group = attachedGears;
-    for (const auto& r : group) {
-        if (Gear* g = r.Get()) g->OnRotationDone(factor);
+    // By index, re-reading the size: nothing in a charge rebinds, but a list that shrank is not overrun.
+    for (std::size_t i = 0; i < attachedGears.size(); ++i) {
+        if (Gear* g = attachedGears[i].Get()) g->OnRotationDone(factor);
     }
 }
 

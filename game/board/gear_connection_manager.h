@@ -37,6 +37,8 @@ public:
     static float NumberTerm(int L);
 
     int rebindCount = 0;
+    // The cells one visible turn has reached; reused by every sweep.
+    std::vector<GearHolder*> rotateVisited;
 
 private:
     std::deque<GearHolder*> _bfsQueue;

@@ -191,6 +191,13 @@ void GearHolder::RotateGear(GearHolder* sender, std::vector<GearHolder*>* visite
     GearController* controller = gear ? gear->gearController.Get() : nullptr;
     if (!controller) return;
     std::vector<GearHolder*> own;
+    if (!visited) {
+        // A sweep starts a walk: the drive train's scratch list saves an allocation per sweep.
+        if (GearConnectionManager* manager = gearConnectionManager.Get()) {
+            manager->rotateVisited.clear();
+            visited = &manager->rotateVisited;
+        }
+    }
     std::vector<GearHolder*>& seen = visited ? *visited : own;
     if (std::find(seen.begin(), seen.end(), this) != seen.end()) return;
     seen.push_back(this);
