@@ -1,6 +1,9 @@
 #include "game/core/pool_manager.h"
 
 #include "engine/core/runtime.h"
+#include "game/board/board_builder.h"
+#include "game/board/gear_token.h"
+#include "game/board/gear_trigger.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
 
@@ -23,9 +26,9 @@ PoolManager::Templates PoolManager::DefaultTemplates() {
     t.deathParticle = BareEntity("DeathParticle");
     t.fireEffect = BareEntity("FireEffect");
     t.ExplosionParticle = BareEntity("ExplosionParticle");
-    t.bowGear = BareComponent<Gear>("Gear");
-    t.gearTrigger = BareComponent<GearTrigger>("GearTrigger");
-    t.dynamicBullet = BareComponent<DynamicBullet>("DynamicBullet");
+    t.bowGear = [] { return MakeGearObject(*engine::Runtime::Current()); };
+    t.gearTrigger = [] { return MakeMotorObject(*engine::Runtime::Current()); };
+    t.dynamicBullet = [] { return MakeTokenObject(*engine::Runtime::Current()); };
     t.Bullet = BareComponent<BulletBaseClass>("Bullet");
     t.ParabolicBullet = BareComponent<BulletBaseClass>("ParabolicBullet");
     t.ExplosiveBullet = BareComponent<BulletBaseClass>("ExplosiveBullet");

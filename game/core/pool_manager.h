@@ -6,6 +6,7 @@
 #include "game/battle/bullets.h"
 #include "game/battle/character_handler.h"
 #include "game/board/gear.h"
+#include "game/board/gear_trigger.h"
 #include "game/core/poolable.h"
 #include "game/core/singleton.h"
 

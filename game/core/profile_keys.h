@@ -27,6 +27,9 @@ inline constexpr std::string_view Diamonds = "Diamonds";
 inline constexpr std::string_view CurrentXP = "CurrentXP";
 inline constexpr std::string_view PlayerLevel = "PlayerLevel";
 
+// Locked board cells: the prefix is followed by the lock's lockerIndex; 1 = unlocked.
+inline constexpr std::string_view GridLocker = "GridLocker_";
+
 // Battle speed-up.
 inline constexpr std::string_view SpeedUpToggle = "SpeedUpToggle";
 

@@ -1,16 +1,29 @@
 #include "game/screens/screens.h"
 
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_image.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/gear_info_popup.h"
 #include "game/battle/wave_manager.h"
+#include "game/board/active_grid.h"
+#include "game/board/board_builder.h"
+#include "game/board/board_layers.h"
+#include "game/board/board_painter.h"
+#include "game/board/drag_manager.h"
+#include "game/board/draggable_item.h"
+#include "game/board/gear_catalogue.h"
+#include "game/board/gear_connection_manager.h"
+#include "game/board/gear_helper.h"
+#include "game/board/starter_board.h"
 #include "game/content/game_content.h"
 #include "game/core/canvas_data.h"
 #include "game/core/end_panels.h"
 #include "game/core/game_initializer.h"
 #include "game/core/game_manager.h"
+#include "game/core/init.h"
 #include "game/core/pool_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/ui_gear_purchase.h"
@@ -27,6 +40,55 @@ constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fig
 // World units per second squared. The pipe's tokens fall through it; projectiles and walkers make
 // their bodies with a gravity scale of 0, so only what should fall does.
 constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
+// Half the canvas height at 100 pixels a unit: world units and canvas pixels meet 1 to 100.
+constexpr float kCameraHalfHeight = 9.6f;
+// The board area of the canvas (x 140..940, y 1000..1560) in the world: its centre.
+constexpr glm::vec2 kBoardCentre{0.0f, -3.2f};
+// The sell zone: a strip under the board (canvas y 1540..1660), shown while a bought gear is dragged.
+constexpr glm::vec2 kSellZoneCentre{0.0f, -6.4f};
+constexpr glm::vec2 kSellZoneSize{8.0f, 1.2f};
+
+// The pools make gears and motors that draw themselves.
+PoolManager::Templates DrawnTemplates() {
+    PoolManager::Templates t = PoolManager::DefaultTemplates();
+    t.bowGear = [] {
+        Gear* gear = MakeGearObject(*engine::Runtime::Current());
+        DressGear(gear);
+        return gear;
+    };
+    t.gearTrigger = [] {
+        GearTrigger* motor = MakeMotorObject(*engine::Runtime::Current());
+        DressMotor(motor);
+        return motor;
+    };
+    return t;
+}
+
+// The current level's board: its cells and locks, drawn, and the holder that starts them.
+DragManager* BuildBoard(engine::Runtime& runtime, const GameContent& content) {
+    const auto& unlocked = content.Weapons().defaultUnlocked;
+    const WeaponType first = unlocked.empty() ? WeaponType::Bullet : unlocked.front();
+    const BoardLayoutData layout = StarterBoardLayout(first);
+    const BuiltBoard built = BuildBoardLayout(runtime, layout, kBoardCentre);
+    DressBoard(built);
+    // Only the current level's entry is filled: the others would never be shown in this battle.
+    const int level = Init::CurrentLevelSelected();
+    std::vector<engine::Ref<ActiveGrid>> grids(static_cast<std::size_t>(std::max(level, 0) + 1));
+    if (level >= 0) grids[static_cast<std::size_t>(level)] = built.grid;
+    runtime.CreateEntity("ActiveGridHolder")->AddComponent<ActiveGridHolder>(std::move(grids));
+
+    engine::Entity* zoneHost = runtime.CreateEntity("GearSellZone");
+    zoneHost->SetPosition({kSellZoneCentre.x, kSellZoneCentre.y, 0.0f});
+    auto* zone = zoneHost->AddComponent<GearSellZone>();
+    zone->priceLabel = zoneHost->AddComponent<TextView>();
+    zone->triggerColl = zoneHost->AddComponent<engine::Collider>(
+        engine::ColliderDef::Box(kSellZoneSize).Trigger().OnLayer(board_layers::kLock));
+    // Under the gears: the held gear stays in sight over the zone.
+    zoneHost->AddComponent<BoardPainter>(BoardPainter::Kind::SellZone)->sortingLayer = 1;
+    auto* drag = runtime.CreateEntity("DragManager")->AddComponent<DragManager>();
+    drag->gearSellZone = zone;
+    return drag;
+}
 
 WinPanel* BuildWinPanel(engine::Entity* canvas) {
     const Modal modal = AddModal(canvas, "WinPanel", {90, 520, 900, 880});
@@ -118,7 +180,10 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     auto* gm = session->AddComponent<GameManager>(&content.Data());
     gm->AllWeaponData = &content.Weapons();
     gm->perksDataAll = &content.Perks();
-    session->AddComponent<PoolManager>();
+    session->AddComponent<PoolManager>(DrawnTemplates());
+    session->AddComponent<GearCatalogue>(&content.Weapons(), &content.Perks());
+    session->AddComponent<GearConnectionManager>();
+    session->AddComponent<GearHelper>();
     gm->characterHandlerPool = session->AddComponent<CharacterHandlerPool>();
     gm->UIgearPurchase = session->AddComponent<UIGearPurchase>();
     gm->missionTutorials = session->AddComponent<MissionTutorials>();
@@ -137,7 +202,10 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     gm->playerCH = player->AddComponent<UnifiedCharacterHandler>();
 
     gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
-    gm->cameraController = runtime.CreateEntity("Camera")->AddComponent<CameraController>();
+    engine::Entity* cameraHost = runtime.CreateEntity("Camera");
+    gm->cameraController = cameraHost->AddComponent<CameraController>();
+    cameraHost->AddComponent<engine::Camera>()->orthographicSize = kCameraHalfHeight;
+    DragManager* drag = BuildBoard(runtime, content);
 
     engine::Entity* canvas = AddCanvas(runtime, "BattleCanvas");
     auto* canvasData = canvas->AddComponent<CanvasData>();
@@ -149,12 +217,16 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     // Room for the board and the battlefield, which come with the next parts of the battle.
     hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 240, 1000, 700}, Look::Card),
                              "BattlefieldLabel", {0, 300, 1000, 100}, "", Look::Title);
-    AddText(AddPanel(canvas, "Board", {140, 1000, 800, 560}, Look::Card), "BoardLabel", {0, 230, 800, 100},
-            "gear board", Look::Plain);
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
     hud->stateText = AddText(canvas, "State", {90, 1570, 900, 100}, "", Look::Plain);
+    // The sell zone lies where the state line is: the line steps aside while a bought gear is held.
+    TextView* stateText = hud->stateText.Get();
+    drag->OnPurchasedGearDrag.Subscribe(stateText,
+                                        [stateText](DraggableItem*) { SetShown(stateText, false); });
+    drag->OnPurchasedGearDragEnd.Subscribe(stateText,
+                                           [stateText](DraggableItem*) { SetShown(stateText, true); });
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1680, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
 

@@ -1,0 +1,63 @@
+#include "game/board/gear_helper.h"
+
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "game/battle/character_handler.h"
+#include "game/board/active_grid.h"
+#include "game/board/gear.h"
+#include "game/board/gear_holder.h"
+#include "game/board/gear_trigger.h"
+#include "game/core/game_manager.h"
+#include "game/economy/coins_manager.h"
+
+namespace game {
+
+void GearHelper::OnStart() {
+    if (const GameManager* gm = GameManager::Instance()) Handler = gm->playerCH;
+}
+
+void GearHelper::ApplyPerk(Gear* gear) {
+    if (!gear) return;
+    GearData probe;
+    probe.type = GearType::Perk;
+    probe.PerkType = gear->perkType;
+    const PerkData* record = probe.PerkData();
+    // The attack skill's scaling of boosts waits for the skill tree; the plain amount until then.
+    const float amount = static_cast<float>(gear->Amount);
+    switch (gear->perkType) {
+        case PerkType::Speedup:
+            if (record) ApplySpeedBoost(amount, record->duration);
+            break;
+        case PerkType::Coins:
+            if (CoinsManager* coins = CoinsManager::Instance())
+                coins->AddCoins(static_cast<float>(gear->gearLevel));
+            break;
+        case PerkType::Health:
+        case PerkType::Armor:
+        case PerkType::Chest:
+            // Healing, armour and the powerup chest need the fighter's health and the powerup
+            // panel, which this battle does not have yet.
+            ++skippedPerks;
+            engine::Log::Info("GearHelper: perk {} has nothing to act on yet.",
+                              kPerkTypeNames.Name(gear->perkType));
+            break;
+        case PerkType::DamageBoost:
+        case PerkType::AttackSpeed:
+            break;
+    }
+}
+
+void GearHelper::ApplySpeedBoost(float amount, float seconds) {
+    const ActiveGridHolder* holder = ActiveGridHolder::Instance();
+    const ActiveGrid* grid = holder ? holder->GetCurrentGrid() : nullptr;
+    if (!grid) return;
+    for (const auto& r : grid->triggerGearHolders) {
+        GearHolder* cell = r.Get();
+        if (!cell) continue;
+        engine::Log::Info("Applying perk:");
+        if (GearTrigger* motor = cell->triggerIfApplicable.Get())
+            motor->ApplyLocalSpeedBoost(seconds, amount);
+    }
+}
+
+}  // namespace game
