@@ -220,13 +220,13 @@ void BoardPainter::DrawSellZone(engine::Renderer& r, const engine::Camera& camer
     const bool over = !zone->inside.empty();
     const engine::Sprite* s =
         Pick(plate_, over ? 1 : 0, [over] { return over ? sprites::SellHighlight() : sprites::Sell(); });
-    // The picture fills the zone's height; the price sits in its right half.
+    // The picture fills the zone's height; the price goes under the picture's own "SELL".
     const float scale = size.y / static_cast<float>(art::kSellHeightPx);
     Stamp(r, s, at, scale);
     const float w = static_cast<float>(art::kSellWidthPx) * scale;
     const std::string& price = zone->priceLabel ? zone->priceLabel->Text() : priceText_;
-    r.DrawText("+" + price, Centred({at.x + w * 0.25f, at.y}, w * 0.5f, size.y * 0.6f),
-               Label(size.y * 0.34f, over ? art::Palette::Gold : art::Palette::Cream));
+    r.DrawText("+" + price, Centred({at.x + w * 0.14f, at.y + size.y * 0.17f}, w * 0.6f, size.y * 0.38f),
+               Label(size.y * 0.3f, over ? art::Palette::Gold : art::Palette::Cream));
 }
 
 void DressGear(Gear* gear) {
