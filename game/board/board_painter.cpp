@@ -4,10 +4,11 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_library.h"
+#include "game/art/board_art.h"
 #include "game/art/palette.h"
 #include "game/board/board_builder.h"
-#include "game/board/board_geometry.h"
 #include "game/board/drag_manager.h"
+#include "game/board/draggable_item.h"
 #include "game/board/gear.h"
 #include "game/board/gear_controller.h"
 #include "game/board/gear_holder.h"
@@ -20,10 +21,9 @@
 namespace game {
 
 namespace {
-using art::Palette::Brass;
 using engine::Color;
 using engine::RectF;
-constexpr float kPi = 3.14159265f;
+namespace sprites = art::sprites;
 
 RectF Centred(glm::vec2 at, float w, float h) {
     return RectF{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
@@ -39,58 +39,41 @@ engine::TextStyle Label(float px, Color color) {
     return s;
 }
 
-// A bar of `fill` (0..1) on a dark track.
-void Meter(engine::Renderer& r, RectF box, float fill, Color color) {
-    r.FillRoundedRect(box, box.h * 0.5f, art::Palette::Outline);
-    const float inset = std::fmax(2.0f, box.h * 0.2f);
-    RectF inner{box.x + inset, box.y + inset, (box.w - 2 * inset) * std::fmin(std::fmax(fill, 0.0f), 1.0f),
-                box.h - 2 * inset};
-    if (inner.w > 1.0f) r.FillRoundedRect(inner, inner.h * 0.5f, color);
+// Canvas pixels per sprite pixel for a board of `cellSize` world units a cell: the sprites are
+// painted for cells of art::kCellPx.
+float SpriteScale(const engine::Camera& camera, float cellSize) {
+    return camera.PixelsPerUnit() * cellSize / static_cast<float>(art::kCellPx);
 }
 
-// A thick line as a quad.
-void Bar(engine::Renderer& r, glm::vec2 a, glm::vec2 b, float width, Color color) {
-    const glm::vec2 d = b - a;
-    const float len = std::hypot(d.x, d.y);
-    if (len < 1.0f) return;
-    const glm::vec2 n = glm::vec2(-d.y, d.x) / len * (width * 0.5f);
-    const engine::Vertex v[4] = {
-        {a + n, color, {0, 0}}, {b + n, color, {1, 0}}, {b - n, color, {1, 1}}, {a - n, color, {0, 1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    r.DrawGeometry(v, 4, idx, 6, 0);
+// A centred sprite at `scale` canvas pixels per sprite pixel, turned `degrees` anticlockwise.
+void Stamp(engine::Renderer& r, const engine::Sprite* s, glm::vec2 at, float scale, float degrees = 0.0f) {
+    if (!s || s->texture == 0) return;
+    const float w = s->pixelSize.x * scale, h = s->pixelSize.y * scale;
+    if (w < 1.0f || h < 1.0f) return;
+    r.DrawTexture(s->texture, s->region, Centred(at, w, h), -degrees, {w * 0.5f, h * 0.5f}, Color::White(),
+                  false, false);
 }
 
-Color TypeColour(const Gear& g) {
-    switch (g.gearType) {
-        case GearType::Weapon:
-            return Brass;
-        case GearType::Number:
-            return art::Palette::SteelLight;
-        case GearType::Perk:
-            return art::Palette::Leaf;
-        default:
-            return art::Palette::Steel;
-    }
+bool Shown(const engine::Ref<engine::Entity>& e) {
+    return e && e->ActiveSelf();
+}
+
+// The meter's step: the lit part changes its picture only when it crosses a painted step.
+int MeterStep(float fill) {
+    if (!(fill > 0.0f)) return 0;
+    return static_cast<int>(std::lround(std::fmin(fill, 1.0f) * static_cast<float>(art::kMeterSteps)));
 }
 }  // namespace
 
-engine::SpriteRef BoardPainter::Sprite(const char* name) {
-    auto& library = GetRuntime().Get<engine::SpriteLibrary>();
-    return library.Has(name) ? library.Get(name) : nullptr;
-}
-
-std::string BoardPainter::Glyph(const Gear& gear) {
-    std::string name;
-    if (gear.gearType == GearType::Weapon) name = std::string(kWeaponTypeNames.Name(gear.weaponType));
-    if (gear.gearType == GearType::Perk) name = std::string(kPerkTypeNames.Name(gear.perkType));
-    // Two letters tell the thirty weapons apart at a glance better than one.
-    std::string glyph;
-    for (char c : name) {
-        if (glyph.empty() || (c >= 'A' && c <= 'Z')) glyph.push_back(c);
-        if (glyph.size() == 2) break;
+template <typename NameFn>
+const engine::Sprite* BoardPainter::Pick(Layer& layer, int key, NameFn&& name) {
+    if (layer.key != key) {
+        layer.key = key;
+        auto& library = GetRuntime().Get<engine::SpriteLibrary>();
+        const std::string n = name();
+        layer.sprite = !n.empty() && library.Has(n) ? library.Get(n) : nullptr;
     }
-    if (glyph.size() == 1 && name.size() > 1) glyph.push_back(name[1]);
-    return glyph;
+    return layer.sprite.get();
 }
 
 void BoardPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
@@ -113,152 +96,137 @@ void BoardPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
     }
 }
 
-void BoardPainter::DrawWheel(engine::Renderer& r, glm::vec2 at, float diameter, float rotation, Color tint) {
-    if (!wheel_) wheel_ = Sprite("shape/gear");
-    if (wheel_ && wheel_->texture != 0) {
-        const RectF dst = Centred(at, diameter, diameter);
-        r.DrawTexture(wheel_->texture, wheel_->region, dst, -rotation, {diameter * 0.5f, diameter * 0.5f},
-                      tint, false, false);
-    } else {
-        r.FillRoundedRect(Centred(at, diameter, diameter), diameter * 0.5f, tint);
-    }
-}
-
 void BoardPainter::DrawCell(engine::Renderer& r, const engine::Camera& camera) {
     const auto* cell = GetEntity().GetComponent<GearHolder>();
     if (!cell) return;
-    const float px = board_geometry::kCellSize * camera.PixelsPerUnit();
-    const glm::vec2 at = camera.WorldToScreen(GetEntity().Position());
-    const RectF plate = Centred(at, px * 0.94f, px * 0.94f);
-    r.FillRoundedRect(plate, px * 0.14f, art::Palette::Outline);
-    const float inset = px * 0.04f;
-    const RectF inner{plate.x + inset, plate.y + inset, plate.w - 2 * inset, plate.h - 2 * inset};
-    r.FillRoundedRect(inner, px * 0.11f, cell->IsUsable() ? art::Palette::SlateLight : art::Palette::Slate);
-    // A socket in the middle where a gear's axle sits.
-    r.FillRoundedRect(Centred(at, px * 0.12f, px * 0.12f), px * 0.06f, art::Palette::Dusk);
+    // Lit while a held gear would land (or merge) here.
+    bool target = false;
+    if (const DragManager* drag = DragManager::Instance()) {
+        if (const DraggableItem* item = drag->draggableObject.Get(); item && item->isBeingDragged) {
+            for (const auto& probe : item->RaycastPoints) target = target || probe.AssumedGrid.Get() == cell;
+        }
+    }
+    const engine::Sprite* s = Pick(plate_, target ? 1 : 0,
+                                   [target] { return target ? sprites::CellHighlight() : sprites::Cell(); });
+    Stamp(r, s, camera.WorldToScreen(GetEntity().Position()), SpriteScale(camera, cellSize));
 }
 
 void BoardPainter::DrawLock(engine::Renderer& r, const engine::Camera& camera) {
     const auto* lock = GetEntity().GetComponent<GridLocker>();
     if (!lock) return;
-    const float ppu = camera.PixelsPerUnit();
-    const float px = board_geometry::kCellSize * ppu;
-    // Shade every cell behind the lock, and put the lock and its price on their middle.
+    const float scale = SpriteScale(camera, cellSize);
+    const float px = cellSize * camera.PixelsPerUnit();
+    const engine::Sprite* s = Pick(plate_, 0, [] { return sprites::CellLocked(); });
+    if (priceShown_ != lock->price) {
+        priceShown_ = lock->price;
+        priceText_ = std::to_string(lock->price);
+    }
+    // Every cell behind the lock shows the lock and, in its lower third, what opening it costs.
     for (const auto& c : lock->gridColliders) {
         if (!c) continue;
         const glm::vec2 at = camera.WorldToScreen(c->GetEntity().Position());
-        r.FillRoundedRect(Centred(at, px * 0.94f, px * 0.94f), px * 0.14f, Color{0.02f, 0.03f, 0.06f, 0.72f});
+        Stamp(r, s, at, scale);
+        r.DrawText(priceText_, Centred({at.x, at.y + px * 0.3f}, px, px * 0.26f),
+                   Label(px * 0.2f, art::Palette::Gold));
     }
-    const glm::vec2 at = camera.WorldToScreen(GetEntity().Position());
-    if (!lockIcon_) lockIcon_ = Sprite("icon/lock");
-    const float icon = px * 0.5f;
-    if (lockIcon_ && lockIcon_->texture != 0) {
-        r.DrawTexture(lockIcon_->texture, lockIcon_->region, Centred({at.x, at.y - px * 0.12f}, icon, icon),
-                      0.0f, {icon * 0.5f, icon * 0.5f}, Color::White(), false, false);
-    }
-    r.DrawText(std::to_string(lock->price), Centred({at.x, at.y + px * 0.3f}, px, px * 0.3f),
-               Label(px * 0.26f, art::Palette::Gold));
 }
 
 void BoardPainter::DrawGear(engine::Renderer& r, const engine::Camera& camera) {
     const auto* gear = GetEntity().GetComponent<Gear>();
     if (!gear) return;
-    const float ppu = camera.PixelsPerUnit();
     const float grown = GetEntity().LossyScale().x / Gear::kGrownScale;  // 0 .. 1 while it grows in
-    const float px = board_geometry::kCellSize * board_geometry::kCellFill * ppu * grown;
-    if (px < 2.0f) return;
+    const float scale = SpriteScale(camera, cellSize) * grown;
+    if (scale * art::kGearCanvasPx < 2.0f) return;
     const glm::vec2 at = camera.WorldToScreen(GetEntity().Position());
-    const bool dark = gear->draggableItem.iaPurchased && !gear->isAttached;
-    if (gear->superRarityOutline && gear->superRarityOutline->ActiveSelf()) {
-        r.FillRoundedRect(Centred(at, px * 1.08f, px * 1.08f), px * 0.54f, Color{0.6f, 0.41f, 0.93f, 0.55f});
-    } else if (gear->midRarityOutline && gear->midRarityOutline->ActiveSelf()) {
-        r.FillRoundedRect(Centred(at, px * 1.04f, px * 1.04f), px * 0.52f, Color{0.31f, 0.77f, 0.4f, 0.5f});
-    }
+
+    const bool black = gear->SpriteRen && gear->SpriteRen->sprite == sprites::GearBlack();
+    const bool rare = Shown(gear->superRarityOutline);
+    const bool mid = Shown(gear->midRarityOutline);
+    const bool number = gear->isNumbersGear();
+    const bool perk = gear->gearType == GearType::Perk;
+    const int index = gear->GetIndex();
+    const int bodyKey = black ? -1 : number ? 100 + index : perk ? 2 : rare ? 1 : 0;
+    const engine::Sprite* body = Pick(body_, bodyKey, [=] {
+        if (black) return sprites::GearBlack();
+        if (number) return index >= 0 ? sprites::GearBodyNumber(index) : std::string();
+        if (perk) return sprites::GearBodyPerk();
+        return rare ? sprites::GearBodyRare() : sprites::GearBodyWeapon();
+    });
     float rotation = 0.0f;
     if (const GearController* c = gear->gearController.Get(); c && c->rotatingTransform) {
         rotation = c->rotatingTransform->Rotation();
     }
-    const Color base = TypeColour(*gear);
-    const Color tint = dark ? Color{base.r * 0.42f, base.g * 0.42f, base.b * 0.48f, 1.0f} : base;
-    DrawWheel(r, at, px, rotation, tint);
-    // The hub: dark disc, the written level and the type's glyph.
-    r.FillRoundedRect(Centred(at, px * 0.56f, px * 0.56f), px * 0.28f, art::Palette::Ink);
-    if (gear->isNumbersGear()) {
-        r.DrawText("+" + std::to_string(gear->gearLevel), Centred(at, px * 0.6f, px * 0.3f),
-                   Label(px * 0.26f, art::Palette::Cream));
-    } else {
-        r.DrawText(Glyph(*gear), Centred({at.x, at.y - px * 0.07f}, px * 0.6f, px * 0.22f),
-                   Label(px * 0.2f, art::Palette::Cream));
-        r.DrawText("L" + std::to_string(gear->gearLevel),
-                   Centred({at.x, at.y + px * 0.14f}, px * 0.6f, px * 0.18f),
-                   Label(px * 0.15f, art::Palette::Gold));
-        // Readiness: the charge filling, or the cooldown running out.
-        const float fill = gear->weaponImage ? gear->weaponImage->fillAmount : 0.0f;
-        Meter(r, Centred({at.x, at.y + px * 0.43f}, px * 0.7f, px * 0.11f), fill,
-              gear->isCoolingDown ? art::Palette::Sky : art::Palette::Gold);
-        if (gear->readyToClick) {
-            r.DrawText("TAP", Centred({at.x, at.y - px * 0.45f}, px, px * 0.2f),
-                       Label(px * 0.17f, art::Palette::Gold));
-        }
+    Stamp(r, body, at, scale, rotation);
+
+    const WeaponTier tier = rare ? WeaponTier::Rare : mid ? WeaponTier::Mid : WeaponTier::Normal;
+    Stamp(r, Pick(ring_, static_cast<int>(tier), [tier] { return sprites::GearRing(tier); }), at, scale);
+
+    const int typeIndex = perk ? static_cast<int>(gear->perkType) : static_cast<int>(gear->weaponType);
+    const int hubKey = number ? 1'000'000 + gear->gearLevel : (perk ? 1000 : 0) + typeIndex;
+    const engine::Sprite* hub = Pick(hub_, hubKey, [gear, number, perk] {
+        if (number) return sprites::GearNumberHub(gear->gearLevel);
+        return perk ? sprites::GearPerkHub(gear->perkType) : sprites::GearWeaponHub(gear->weaponType);
+    });
+    Stamp(r, hub, at, scale);
+
+    if (!number) {
+        // Readiness round the hub: the charge filling, or the cooldown running out.
+        const int step = MeterStep(gear->weaponImage ? gear->weaponImage->fillAmount : 0.0f);
+        Stamp(r, Pick(track_, 0, [] { return sprites::GearMeterTrack(); }), at, scale);
+        const float fill = static_cast<float>(step) / static_cast<float>(art::kMeterSteps);
+        if (step > 0) Stamp(r, Pick(meter_, step, [fill] { return sprites::GearMeter(fill); }), at, scale);
+        const int level = gear->gearLevel;
+        Stamp(r, Pick(level_, level, [level] { return sprites::GearLevel(level); }), at, scale);
     }
-    // Stars for the levels above the first.
+    // A number gear's value is its whole story: stars are for weapon and perk levels.
     int stars = 0;
-    for (const auto& s : gear->upgradeStars.stars) stars += s && s->ActiveSelf() ? 1 : 0;
-    const float star = px * 0.11f;
-    for (int i = 0; i < stars; ++i) {
-        const float x =
-            at.x + (static_cast<float>(i) - (static_cast<float>(stars) - 1.0f) * 0.5f) * star * 1.4f;
-        r.FillRoundedRect(Centred({x, at.y - px * 0.3f}, star, star), star * 0.2f, art::Palette::Gold);
+    for (const auto& s : gear->upgradeStars.stars) stars += Shown(s) && !number ? 1 : 0;
+    if (stars > 0) {
+        Stamp(r, Pick(stars_, stars, [stars] { return sprites::GearStars(stars + 1); }), at, scale);
     }
-    if (gear->lockedScrews && gear->lockedScrews->ActiveSelf()) {
-        for (int i = 0; i < 4; ++i) {
-            const float a = kPi * 0.25f + kPi * 0.5f * static_cast<float>(i);
-            const glm::vec2 p = at + glm::vec2(std::cos(a), std::sin(a)) * (px * 0.36f);
-            r.FillRoundedRect(Centred(p, px * 0.08f, px * 0.08f), px * 0.04f, art::Palette::Iron);
-        }
-    }
-    if (gear->StatsObject && gear->StatsObject->ActiveSelf() && gear->StatsText && !gear->isNumbersGear()) {
-        r.DrawText(gear->StatsText->Text(), Centred({at.x, at.y + px * 0.62f}, px * 1.2f, px * 0.2f),
-                   Label(px * 0.17f, art::Palette::Mist));
+    if (Shown(gear->lockedScrews))
+        Stamp(r, Pick(screws_, 0, [] { return sprites::GearScrews(); }), at, scale);
+    if (Shown(gear->rvRewardIndicator)) Stamp(r, Pick(rv_, 0, [] { return sprites::GearRv(); }), at, scale);
+    if (gear->readyToClick) Stamp(r, Pick(ready_, 0, [] { return sprites::GearReady(); }), at, scale);
+
+    if (Shown(gear->StatsObject) && gear->StatsText && !number) {
+        const float px = cellSize * camera.PixelsPerUnit() * grown;
+        r.DrawText(gear->StatsText->Text(), Centred({at.x, at.y + px * 0.58f}, px * 1.2f, px * 0.2f),
+                   Label(px * 0.15f, art::Palette::Mist));
     }
 }
 
 void BoardPainter::DrawMotor(engine::Renderer& r, const engine::Camera& camera) {
     const auto* motor = GetEntity().GetComponent<GearTrigger>();
     if (!motor) return;
-    const float ppu = camera.PixelsPerUnit();
     const float grown = GetEntity().LossyScale().x / GearTrigger::kGrownScale;
-    const float px = board_geometry::kCellSize * ppu * grown;
-    if (px < 2.0f) return;
+    const float scale = SpriteScale(camera, cellSize) * grown;
+    if (scale * art::kMotorCanvasPx < 2.0f) return;
     const glm::vec2 at = camera.WorldToScreen(GetEntity().Position());
-    const float angle = motor->ArmAngle() * kPi / 180.0f;
-    // The arm reaches the neighbouring cells' centres; y is down on screen.
-    const glm::vec2 tip = at + glm::vec2(std::cos(angle), -std::sin(angle)) * px;
-    Bar(r, at, tip, px * 0.16f, art::Palette::Outline);
-    Bar(r, at, tip, px * 0.1f, art::Palette::Tangerine);
-    r.FillRoundedRect(Centred(tip, px * 0.22f, px * 0.22f), px * 0.11f, art::Palette::Tangerine);
-    DrawWheel(r, at, px * 0.8f, motor->ArmAngle(), art::Palette::Copper);
-    r.FillRoundedRect(Centred(at, px * 0.4f, px * 0.4f), px * 0.2f, art::Palette::Ink);
-    r.DrawText("M", Centred(at, px * 0.4f, px * 0.3f), Label(px * 0.22f, art::Palette::Tangerine));
-    const float fill = motor->progressImage ? motor->progressImage->fillAmount : 0.0f;
-    Meter(r, Centred({at.x, at.y + px * 0.46f}, px * 0.7f, px * 0.1f), fill, art::Palette::Tangerine);
+    Stamp(r, Pick(base_, 0, [] { return sprites::MotorBase(); }), at, scale);
+    Stamp(r, Pick(track_, 0, [] { return sprites::MotorMeterTrack(); }), at, scale);
+    const int step = MeterStep(motor->progressImage ? motor->progressImage->fillAmount : 0.0f);
+    const float fill = static_cast<float>(step) / static_cast<float>(art::kMeterSteps);
+    if (step > 0) Stamp(r, Pick(meter_, step, [fill] { return sprites::MotorMeter(fill); }), at, scale);
+    // The arm's angle counts from +x; its picture points up at rotation 0.
+    Stamp(r, Pick(arm_, 0, [] { return sprites::MotorArm(); }), at, scale, motor->ArmAngle() - 90.0f);
 }
 
 void BoardPainter::DrawSellZone(engine::Renderer& r, const engine::Camera& camera) {
     const auto* zone = GetEntity().GetComponent<GearSellZone>();
     if (!zone || !zone->active || !zone->triggerColl) return;
-    const float ppu = camera.PixelsPerUnit();
-    const glm::vec2 size = zone->triggerColl->Size() * ppu;
+    const glm::vec2 size = zone->triggerColl->Size() * camera.PixelsPerUnit();
     const glm::vec2 at = camera.WorldToScreen(GetEntity().Position());
     const bool over = !zone->inside.empty();
-    const RectF box = Centred(at, size.x, size.y);
-    r.FillRoundedRect(box, size.y * 0.3f, art::Palette::Outline);
-    const float inset = size.y * 0.06f;
-    r.FillRoundedRect(RectF{box.x + inset, box.y + inset, box.w - 2 * inset, box.h - 2 * inset},
-                      size.y * 0.25f, over ? art::Palette::Ember : Color{0.55f, 0.2f, 0.23f, 1.0f});
-    const std::string price = zone->priceLabel ? zone->priceLabel->Text() : std::string();
-    r.DrawText("SELL  +" + price, Centred(at, size.x, size.y * 0.6f),
-               Label(size.y * 0.38f, over ? art::Palette::Gold : art::Palette::Cream));
+    const engine::Sprite* s =
+        Pick(plate_, over ? 1 : 0, [over] { return over ? sprites::SellHighlight() : sprites::Sell(); });
+    // The picture fills the zone's height; the price goes under the picture's own "SELL".
+    const float scale = size.y / static_cast<float>(art::kSellHeightPx);
+    Stamp(r, s, at, scale);
+    const float w = static_cast<float>(art::kSellWidthPx) * scale;
+    const std::string& price = zone->priceLabel ? zone->priceLabel->Text() : priceText_;
+    r.DrawText("+" + price, Centred({at.x + w * 0.14f, at.y + size.y * 0.17f}, w * 0.6f, size.y * 0.38f),
+               Label(size.y * 0.3f, over ? art::Palette::Gold : art::Palette::Cream));
 }
 
 void DressGear(Gear* gear) {

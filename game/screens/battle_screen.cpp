@@ -1,10 +1,12 @@
 #include "game/screens/screens.h"
 
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_image.h"
+#include "game/art/board_art.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/gear_info_popup.h"
 #include "game/battle/wave_manager.h"
@@ -17,7 +19,6 @@
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_helper.h"
-#include "game/board/starter_board.h"
 #include "game/content/game_content.h"
 #include "game/core/canvas_data.h"
 #include "game/core/end_panels.h"
@@ -42,11 +43,12 @@ constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fig
 constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
 // Half the canvas height at 100 pixels a unit: world units and canvas pixels meet 1 to 100.
 constexpr float kCameraHalfHeight = 9.6f;
-// The board area of the canvas (x 140..940, y 1000..1560) in the world: its centre.
-constexpr glm::vec2 kBoardCentre{0.0f, -3.2f};
-// The sell zone: a strip under the board (canvas y 1540..1660), shown while a bought gear is dragged.
-constexpr glm::vec2 kSellZoneCentre{0.0f, -6.4f};
-constexpr glm::vec2 kSellZoneSize{8.0f, 1.2f};
+// The board area of the canvas (x 140..940, y 700..1500: five rows of cells) in the world: its centre.
+constexpr glm::vec2 kBoardCentre{0.0f, -1.4f};
+// The sell zone: a plate under the board (canvas y 1510..1670), shown while a bought gear is dragged;
+// as wide as its picture is at that height.
+constexpr glm::vec2 kSellZoneCentre{0.0f, -6.3f};
+constexpr glm::vec2 kSellZoneSize{1.6f * art::kSellWidthPx / art::kSellHeightPx, 1.6f};
 
 // The pools make gears and motors that draw themselves.
 PoolManager::Templates DrawnTemplates() {
@@ -64,17 +66,27 @@ PoolManager::Templates DrawnTemplates() {
     return t;
 }
 
+// The layout the current level is played on; null when the level has none.
+const BoardLayoutData* LevelLayout(const GameContent& content, int level) {
+    const BoardLayoutsData& boards = content.Boards();
+    if (level < 0 || static_cast<std::size_t>(level) >= boards.levelLayouts.size()) return nullptr;
+    const int index = boards.levelLayouts[static_cast<std::size_t>(level)];
+    if (index < 0 || static_cast<std::size_t>(index) >= boards.layouts.size()) return nullptr;
+    return &boards.layouts[static_cast<std::size_t>(index)];
+}
+
 // The current level's board: its cells and locks, drawn, and the holder that starts them.
 DragManager* BuildBoard(engine::Runtime& runtime, const GameContent& content) {
-    const auto& unlocked = content.Weapons().defaultUnlocked;
-    const WeaponType first = unlocked.empty() ? WeaponType::Bullet : unlocked.front();
-    const BoardLayoutData layout = StarterBoardLayout(first);
-    const BuiltBoard built = BuildBoardLayout(runtime, layout, kBoardCentre);
-    DressBoard(built);
     // Only the current level's entry is filled: the others would never be shown in this battle.
     const int level = Init::CurrentLevelSelected();
     std::vector<engine::Ref<ActiveGrid>> grids(static_cast<std::size_t>(std::max(level, 0) + 1));
-    if (level >= 0) grids[static_cast<std::size_t>(level)] = built.grid;
+    if (const BoardLayoutData* layout = LevelLayout(content, level)) {
+        const BuiltBoard built = BuildBoardLayout(runtime, *layout, kBoardCentre);
+        DressBoard(built);
+        grids[static_cast<std::size_t>(level)] = built.grid;
+    } else {
+        engine::Log::Warning("level {} has no board layout: the battle has no board", level);
+    }
     runtime.CreateEntity("ActiveGridHolder")->AddComponent<ActiveGridHolder>(std::move(grids));
 
     engine::Entity* zoneHost = runtime.CreateEntity("GearSellZone");
@@ -215,19 +227,19 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     // Centred on the bar: the balance every purchase of the battle is checked against.
     hud->battleCoinsText = AddBalance(top, "BattleCoins", {354, 44, 372, 112}, "icon/coin");
     // Room for the board and the battlefield, which come with the next parts of the battle.
-    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 240, 1000, 700}, Look::Card),
-                             "BattlefieldLabel", {0, 300, 1000, 100}, "", Look::Title);
+    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 210, 1000, 480}, Look::Card),
+                             "BattlefieldLabel", {0, 190, 1000, 100}, "", Look::Title);
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
-    hud->stateText = AddText(canvas, "State", {90, 1570, 900, 100}, "", Look::Plain);
+    hud->stateText = AddText(canvas, "State", {90, 1540, 900, 100}, "", Look::Plain);
     // The sell zone lies where the state line is: the line steps aside while a bought gear is held.
     TextView* stateText = hud->stateText.Get();
     drag->OnPurchasedGearDrag.Subscribe(stateText,
                                         [stateText](DraggableItem*) { SetShown(stateText, false); });
     drag->OnPurchasedGearDragEnd.Subscribe(stateText,
                                            [stateText](DraggableItem*) { SetShown(stateText, true); });
-    hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1680, 600, 170}, "START WAVE", Look::Primary);
+    hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
 
     canvasData->winPanel = BuildWinPanel(canvas);

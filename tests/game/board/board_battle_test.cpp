@@ -3,6 +3,8 @@
 #include "engine/input/touch_script.h"
 #include "engine/render/camera.h"
 #include "game/board/active_grid.h"
+#include "game/board/board_geometry.h"
+#include "game/board/board_layout_data.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear.h"
 #include "game/board/gear_catalogue.h"
@@ -11,6 +13,7 @@
 #include "game/board/gear_token.h"
 #include "game/board/gear_trigger.h"
 #include "game/board/grid_locker.h"
+#include "game/content/game_content.h"
 #include "game/core/pool_manager.h"
 #include "game/economy/coins_manager.h"
 
@@ -78,6 +81,43 @@ TEST_F(BattleTest, TheBoardsLockTakesBattleCoins) {
     EXPECT_TRUE(lock->IsUnlocked());
     EXPECT_FLOAT_EQ(gm->coinsmanager->coins, 0.0f);
 }
+
+// Each level plays on its own authored layout, and even the largest one fits the board area of the
+// canvas: between the battlefield (bottom at y 690) and the sell zone (top at y 1510).
+class LevelBoards : public BattleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelBoards, TheLevelsLayoutIsBuiltInsideTheBoardArea) {
+    const int level = GetParam();
+    EnterBattle(level, level);
+    const GameContent& content = runtime->Get<GameContent>();
+    const BoardLayoutData& layout =
+        content.Boards().layouts[static_cast<std::size_t>(content.Boards().levelLayouts[level])];
+    ActiveGrid* grid = ActiveGridHolder::Instance()->GetCurrentGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->gearHolders.size(), layout.cells.size());
+    std::size_t motors = 0, locks = 0;
+    for (const BoardCellData& c : layout.cells) motors += c.spawnMotorGear ? 1 : 0;
+    for (engine::Entity* e : grid->GetEntity().Children()) locks += e->GetComponent<GridLocker>() ? 1 : 0;
+    EXPECT_EQ(grid->triggerGearHolders.size(), motors);
+    EXPECT_EQ(locks, layout.lockers.size());
+
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::RectF view = camera->ViewportRect();
+    const float toCanvas = 1920.0f / view.h;
+    const float halfCell = board_geometry::kCellSize * 0.5f * camera->PixelsPerUnit() * toCanvas;
+    EXPECT_GE(halfCell * 2.0f, 120.0f) << "a cell stays big enough for a thumb";
+    for (const auto& cell : grid->gearHolders) {
+        const glm::vec2 at =
+            (camera->WorldToScreen(cell->GetEntity().Position()) - glm::vec2(view.x, view.y)) * toCanvas;
+        EXPECT_GE(at.y - halfCell, 690.0f);
+        EXPECT_LE(at.y + halfCell, 1510.0f);
+        EXPECT_GE(at.x - halfCell, 0.0f);
+        EXPECT_LE(at.x + halfCell, 1080.0f);
+    }
+}
+
+// The first board (3x3), a 4x4 one and the largest (5x5).
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBoards, ::testing::Values(0, 2, 6, 11));
 
 }  // namespace
 }  // namespace game

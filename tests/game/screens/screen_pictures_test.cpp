@@ -96,5 +96,21 @@ TEST_F(ScreenPictures, TheGearPopupIsDrawn) {
     EXPECT_GT(Colours(), 20u);
 }
 
+// A later level's five-by-five board with its three motors: every row between the battlefield and the
+// START WAVE button.
+TEST_F(ScreenPictures, ALargeBoardIsDrawn) {
+    StartRuntime();
+    Prefs().SetInt("NewPlayer", 1);
+    Prefs().SetInt("currentLevelSelected", 6);
+    Prefs().SetInt("LevelUnlocked", 6);
+    ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    Init::instance()->LoadGame();
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    ASSERT_EQ(Init::CurrentLevelSelected(), 6);
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 30, PicturePath("battle_large_board")));
+    EXPECT_GT(Colours(), 20u);
+}
+
 }  // namespace
 }  // namespace game
