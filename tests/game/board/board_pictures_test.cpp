@@ -19,7 +19,29 @@
 namespace game {
 namespace {
 
-using BoardPictures = testing::BattleTest;
+class BoardPictures : public testing::BattleTest {
+protected:
+    // Presses on `gear` and moves the finger to `world` in ten steps, one frame each, still held.
+    void HoldAndMove(Gear* gear, glm::vec3 world) {
+        const engine::Camera* camera = engine::Camera::Main();
+        const glm::vec2 from = camera->WorldToScreen(gear->GetEntity().Position());
+        const glm::vec2 to = camera->WorldToScreen(world);
+        auto& input = runtime->Get<engine::Input>();
+        input.Inject({engine::PointerPhase::Down, from, 0});
+        runtime->Tick();
+        for (int i = 1; i <= 10; ++i) {
+            input.Inject(
+                {engine::PointerPhase::Move, from + (to - from) * (static_cast<float>(i) / 10.0f), 0});
+            runtime->Tick();
+        }
+        heldAt = to;
+    }
+    void Release() {
+        runtime->Get<engine::Input>().Inject({engine::PointerPhase::Up, heldAt, 0});
+        runtime->Tick();
+    }
+    glm::vec2 heldAt{};
+};
 
 TEST_F(BoardPictures, TheBoardIsDrawnWithAGearHeldOverTheSellZone) {
     EnterBattle(0, 1);
@@ -37,16 +59,7 @@ TEST_F(BoardPictures, TheBoardIsDrawnWithAGearHeldOverTheSellZone) {
     cell->AttachGear(gear);
     runtime->RunFrames(20);
 
-    const engine::Camera* camera = engine::Camera::Main();
-    const glm::vec2 from = camera->WorldToScreen(gear->GetEntity().Position());
-    const glm::vec2 to = camera->WorldToScreen(GearSellZone::Instance()->GetEntity().Position());
-    auto& input = runtime->Get<engine::Input>();
-    input.Inject({engine::PointerPhase::Down, from, 0});
-    runtime->Tick();
-    for (int i = 1; i <= 10; ++i) {
-        input.Inject({engine::PointerPhase::Move, from + (to - from) * (static_cast<float>(i) / 10.0f), 0});
-        runtime->Tick();
-    }
+    HoldAndMove(gear, GearSellZone::Instance()->GetEntity().Position());
     ASSERT_FALSE(GearSellZone::Instance()->inside.empty());
     const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
     const auto path = ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / "board_drag.png";
@@ -55,8 +68,7 @@ TEST_F(BoardPictures, TheBoardIsDrawnWithAGearHeldOverTheSellZone) {
     int w = 0, h = 0;
     ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h));
     EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 20u);
-    input.Inject({engine::PointerPhase::Up, to, 0});
-    runtime->Tick();
+    Release();
     EXPECT_FALSE(cell->HasGear()) << "released over the zone: sold";
 }
 
@@ -78,16 +90,7 @@ TEST_F(BoardPictures, TheCellUnderAHeldGearIsLit) {
     free[0]->AttachGear(gear);
     runtime->RunFrames(20);
 
-    const engine::Camera* camera = engine::Camera::Main();
-    const glm::vec2 from = camera->WorldToScreen(gear->GetEntity().Position());
-    const glm::vec2 to = camera->WorldToScreen(free[1]->GetEntity().Position());
-    auto& input = runtime->Get<engine::Input>();
-    input.Inject({engine::PointerPhase::Down, from, 0});
-    runtime->Tick();
-    for (int i = 1; i <= 10; ++i) {
-        input.Inject({engine::PointerPhase::Move, from + (to - from) * (static_cast<float>(i) / 10.0f), 0});
-        runtime->Tick();
-    }
+    HoldAndMove(gear, free[1]->GetEntity().Position());
     const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
     const auto path =
         ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / "board_drag_cell.png";
@@ -95,6 +98,7 @@ TEST_F(BoardPictures, TheCellUnderAHeldGearIsLit) {
     std::vector<std::uint32_t> pixels;
     int w = 0, h = 0;
     ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h));
+    const engine::Camera* camera = engine::Camera::Main();
     // Just inside a cell's top-left corner, where no gear reaches.
     const float inset = board_geometry::kCellSize * 0.45f * camera->PixelsPerUnit();
     auto rim = [&](const GearHolder* c) {
@@ -104,8 +108,7 @@ TEST_F(BoardPictures, TheCellUnderAHeldGearIsLit) {
     };
     EXPECT_NE(rim(free[1]), rim(free[2])) << "the target cell is lit";
     EXPECT_EQ(rim(free[0]), rim(free[2])) << "the cell the gear left is not";
-    input.Inject({engine::PointerPhase::Up, to, 0});
-    runtime->Tick();
+    Release();
     runtime->RunFrames(30);
     EXPECT_EQ(free[1]->attachedGear.Get(), gear);
     ASSERT_TRUE(
