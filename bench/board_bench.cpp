@@ -3,11 +3,9 @@
 // of a steady frame while the board charges and fires, of one full rebind of the drive train, and the
 // heap allocations of a steady frame.
 //
-// A steady combat frame is not free of the heap yet (about one allocation a frame, Release). Sampled
-// with a debugger on malloc inside the timed frames, nearly all of them are Gear::SplitBatch's returned
-// std::vector<int>, made once for every weapon or perk that fires; the rest are a log line that
+// A steady combat frame allocates about once in fifty frames (Release): the log line that
 // GearHelper::ApplyPerk writes when a perk token arrives (Log formats its text before it knows the
-// console is off).
+// console is off). The share-out of a firing over its tokens is a fixed array, so firing is free.
 // A rebind allocates several hundred times: the node of every cell that BFSAllConnectedGearHolders
 // puts in its unordered_set, the vectors it and allHolders() return, the number-level map, and the
 // sprite names Gear::UpdateSprites builds through WeaponData::SpriteAt.

@@ -223,11 +223,13 @@ void Gear::OnTap() {
     FireWeapon(1);
 }
 
-std::vector<int> Gear::SplitBatch(int total) {
-    std::vector<int> out;
+Gear::TokenSplit Gear::SplitBatch(int total) {
+    TokenSplit out;
     if (total <= 0) return out;
-    const int n = std::min(total, kMaxTokensPerFiring);
-    for (int i = 0; i < n; ++i) out.push_back(total / n + (i < total % n ? 1 : 0));
+    out.size = std::min(total, kMaxTokensPerFiring);
+    for (int i = 0; i < out.size; ++i) {
+        out.counts[static_cast<std::size_t>(i)] = total / out.size + (i < total % out.size ? 1 : 0);
+    }
     return out;
 }
 

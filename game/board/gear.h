@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/shell/views.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,8 +140,15 @@ public:
     int ClampAmountForCurrentType(int value) const;
     int ClampMaxSpawnPerTurnForCurrentType(int value) const;
     int ResolveSpawnCountPerActivation() const;
-    // How `total` shots share out over the tokens of one firing (at most three).
-    static std::vector<int> SplitBatch(int total);
+    // How `total` shots share out over the tokens of one firing (at most three). A fixed array: a
+    // gear fires every few frames in combat, and the frame must not allocate for it.
+    struct TokenSplit {
+        std::array<int, kMaxTokensPerFiring> counts{};
+        int size = 0;
+        const int* begin() const { return counts.data(); }
+        const int* end() const { return counts.data() + size; }
+    };
+    static TokenSplit SplitBatch(int total);
 
     void InitializeScale();
     void ScaleAndKill();
