@@ -1,6 +1,7 @@
 // AutoPlayer: plays the game headless the way a player would, by pressing the visible buttons
-// (continue, play, start wave, the end panels' continue, no thanks to offers), for balance runs and
-// the executable's --autoplay. It presses nothing a player could not press. At the end of every battle
+// (continue, play, start wave, the end panels' continue, no thanks to offers) and, before a wave,
+// dragging gears on the board with the finger, for balance runs and the executable's --autoplay. It
+// touches nothing a player could not touch. At the end of every battle
 // it takes the battle's state hash, by which a replay of the same seed is checked.
 #pragma once
 
@@ -10,6 +11,9 @@
 #include "engine/core/runtime.h"
 #include "game/core/battle_state_hash.h"
 
+#include <glm/vec2.hpp>
+
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -20,6 +24,7 @@ class AutoPlayer : public engine::Component {
 public:
     float pressIntervalSeconds = 0.5f;  // real time between two presses, as a patient player
     int presses = 0;
+    int boardMoves = 0;                         // drags finished on the board
     std::vector<BattleStateHash> battleHashes;  // one per battle that ended while it played
     engine::Event<const BattleStateHash&> OnBattleHashed;
 
@@ -28,7 +33,17 @@ public:
     void OnLateUpdate() override;
 
 private:
+    // Picks the next arrangement on the board and puts the finger down on its gear; false when the
+    // board is as good as this player can make it.
+    bool StartBoardMove();
+    // One frame of a running drag: the finger moves a step, or lifts after the last one.
+    void ContinueBoardMove();
+
     float sinceLastPress_ = 0.0f;
+    int dragStep_ = -1;  // -1: the finger is off the board
+    glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
+    int movesThisArrangement_ = 0;
+    std::vector<std::pair<const void*, const void*>> triedMoves_;  // (gear, target cell), this arrangement
     engine::Ref<GameManager> watchedBattle_;
     bool battleEndSeen_ = false;
 };

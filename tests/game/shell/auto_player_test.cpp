@@ -1,6 +1,13 @@
-// The autoplayer takes a new profile through its first battles with presses alone.
+// The autoplayer takes a new profile through its first battles with presses alone, and arranges the
+// board with the finger before it starts a wave.
 #include "game/shell/auto_player.h"
+#include "game/board/active_grid.h"
+#include "game/board/gear.h"
+#include "game/board/gear_catalogue.h"
+#include "game/board/gear_holder.h"
 #include "game/core/init.h"
+#include "game/core/pool_manager.h"
+#include "tests/game/battle_rig.h"
 #include "tests/game/game_test_support.h"
 
 #include <vector>
@@ -25,6 +32,40 @@ TEST_F(AutoPlayerTest, WinsTheFirstLevelsByItself) {
     EXPECT_EQ(player.battleHashes[1].wave, player.battleHashes[1].totalWaves) << "taken after the last wave";
     EXPECT_GT(Prefs().GetInt("Coins", 0), 88);
     EXPECT_GT(Prefs().GetInt("CurrentXP", 0), 165);
+}
+
+class AutoPlayerBoardTest : public testing::BattleTest {};
+
+// Two bought "2" gears apart on the board: before the wave starts one is dragged onto the other and
+// a single "4" (2 + 2) stands in the earlier cell.
+TEST_F(AutoPlayerBoardTest, MergesTwoEqualGearsBeforeTheWave) {
+    EnterBattle(0, 1);
+    gm->SwitchGameState(GameManager::GameState::GearArrange);
+    std::vector<GearHolder*> free;
+    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
+        if (r && r->IsUsable() && !r->HasGear() && !r->triggerIfApplicable) free.push_back(r.Get());
+    }
+    ASSERT_GE(free.size(), 2u);
+    GearHolder* first = free.front();
+    GearHolder* last = free.back();
+    for (GearHolder* cell : {first, last}) {
+        Gear* gear = PoolManager::Instance()->GenericGearPool->Get(cell->GetEntity().Position(), 0.0f,
+                                                                   gm->gearParent.Get(), true);
+        gear->InitGear(*GearCatalogue::Instance()->NumberRecord(1));
+        gear->draggableItem.iaPurchased = true;
+        gear->OnPurchased();
+        cell->AttachGear(gear);
+    }
+    ASSERT_EQ(first->attachedGear->gearLevel, 2);
+    runtime->RunFrames(20);
+
+    AutoPlayer& autoPlayer = InstallAutoPlayer(*runtime);
+    ASSERT_TRUE(RunUntil([&] { return gm->state == GameManager::GameState::Combat; }, 60 * 30));
+    EXPECT_GE(autoPlayer.boardMoves, 1);
+    EXPECT_FALSE(last->HasGear()) << "the later gear was moved away";
+    ASSERT_TRUE(first->HasGear());
+    EXPECT_EQ(first->attachedGear->gearType, GearType::Number);
+    EXPECT_EQ(first->attachedGear->gearLevel, 4);
 }
 
 }  // namespace
