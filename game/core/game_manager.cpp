@@ -109,13 +109,22 @@ void GameManager::ApplyBattleSpeed() {
 
 void GameManager::StartMissionTutorial() {
     if (Init::LevelUnlocked() > 1) {
-        if (UIGearPurchase* shop = UIgearPurchase.Get()) shop->Initialize();
+        OpenFirstArrange();
         return;
     }
-    if (MissionTutorials* tutorials = missionTutorials.Get()) tutorials->InitializeGameplay();
-    if (UIGearPurchase* shop = UIgearPurchase.Get()) shop->Initialize();
+    // Unsubscribed first: entering the arranging phase places the camera again, which must not
+    // start the tutorials a second time.
     if (cameraController && cameraSubscription_)
         cameraController->CameraSetupCompleted.Unsubscribe(cameraSubscription_);
+    if (MissionTutorials* tutorials = missionTutorials.Get()) tutorials->InitializeGameplay();
+    OpenFirstArrange();
+}
+
+// The shop opens the first arranging phase; until it exists the session enters it itself, so the
+// player can move gears before the first wave (touches move gears only while arranging).
+void GameManager::OpenFirstArrange() {
+    if (UIGearPurchase* shop = UIgearPurchase.Get()) shop->Initialize();
+    if (!gameOver && state == GameState::Combat && !isteamActivated) SwitchGameState(GameState::GearArrange);
 }
 
 std::uint64_t GameManager::BattleSeed(std::uint64_t runSeed, int level, int battleNumber) {

@@ -103,6 +103,7 @@ private:
     void StartBattle();
     void ApplyBattleSpeed();
     void StartMissionTutorial();
+    void OpenFirstArrange();
     engine::Routine ReviveRoutine();
     engine::Routine FailRoutine(int coins, int xp);
     engine::Routine WinRoutine(int coins, int xp);

@@ -29,7 +29,7 @@ TEST_F(BattleTest, BattleStartSetsFlagsSpeedAndStartEvents) {
     EXPECT_TRUE(gm->gameStarted);
     EXPECT_FALSE(gm->reviveUsed);
     EXPECT_FALSE(gm->gameOver);
-    EXPECT_EQ(gm->state, State::Combat) << "the field default until something sets another";
+    EXPECT_EQ(gm->state, State::GearArrange) << "the first arranging phase opens with the battle";
     EXPECT_EQ(runtime->GetTime().targetFrameRate, 60);
     EXPECT_EQ(runtime->GetTime().vSyncCount, 0);
     EXPECT_EQ(runtime->TimeScale(), 2.0f) << "the speed-up toggle is on by default";
