@@ -1,6 +1,7 @@
 #include "game/art/icons.h"
 
 #include "game/art/gear_art.h"
+#include "game/art/glyph_paths.h"
 #include "game/art/palette.h"
 
 #include <cairo.h>
@@ -80,23 +81,8 @@ void Heart(const GlyphPen& g) {
 }
 
 void Shield(const GlyphPen& g) {
-    auto shield = [](double k) {
-        return [k](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_translate(cr, 0.5, 0.5);
-            cairo_scale(cr, k, k);
-            cairo_translate(cr, -0.5, -0.5);
-            cairo_move_to(cr, 0.5, 0.07);
-            cairo_curve_to(cr, 0.64, 0.16, 0.76, 0.18, 0.88, 0.18);
-            cairo_curve_to(cr, 0.9, 0.55, 0.78, 0.78, 0.5, 0.93);
-            cairo_curve_to(cr, 0.22, 0.78, 0.1, 0.55, 0.12, 0.18);
-            cairo_curve_to(cr, 0.24, 0.18, 0.36, 0.16, 0.5, 0.07);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-        };
-    };
-    g.p.Path(g.body, shield(1.0));
-    g.p.Path(Fill::Vertical(Palette::Shade(g.main, 0.25f), g.main), shield(0.66));
+    g.p.Path(g.body, ShieldOutline(1.0));
+    g.p.Path(Fill::Vertical(Palette::Shade(g.main, 0.25f), g.main), ShieldOutline(0.66));
     g.p.Line({0.5f, 0.28f}, {0.5f, 0.72f}, 0.05f, Palette::Highlight.WithAlpha(0.5f));
 }
 

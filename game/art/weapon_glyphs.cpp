@@ -1,5 +1,6 @@
 #include "game/art/weapon_glyphs.h"
 
+#include "game/art/glyph_paths.h"
 #include "game/art/palette.h"
 
 #include <cairo.h>
@@ -510,23 +511,8 @@ void SpeedPerk(const Pen& g) {
 }
 
 void ArmorPerk(const Pen& g) {
-    auto shield = [](double k) {
-        return [k](cairo_t* cr) {
-            cairo_save(cr);
-            cairo_translate(cr, 0.5, 0.5);
-            cairo_scale(cr, k, k);
-            cairo_translate(cr, -0.5, -0.5);
-            cairo_move_to(cr, 0.5, 0.05);
-            cairo_curve_to(cr, 0.64, 0.15, 0.76, 0.17, 0.9, 0.17);
-            cairo_curve_to(cr, 0.92, 0.56, 0.78, 0.8, 0.5, 0.95);
-            cairo_curve_to(cr, 0.22, 0.8, 0.08, 0.56, 0.1, 0.17);
-            cairo_curve_to(cr, 0.24, 0.17, 0.36, 0.15, 0.5, 0.05);
-            cairo_close_path(cr);
-            cairo_restore(cr);
-        };
-    };
-    g.p.Path(Main(Palette::SteelLight), shield(1.0));
-    g.p.Path(Part(Palette::Sky), shield(0.72));
+    g.p.Path(Main(Palette::SteelLight), ShieldOutline(1.0));
+    g.p.Path(Part(Palette::Sky), ShieldOutline(0.72));
     g.p.Line({0.5f, 0.26f}, {0.5f, 0.76f}, 0.05f, Palette::Highlight.WithAlpha(0.5f));
 }
 
