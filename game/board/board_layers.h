@@ -3,8 +3,8 @@
 
 namespace game::board_layers {
 
-inline constexpr int kCell = 8;
-inline constexpr int kGear = 9;
-inline constexpr int kLock = 10;
+inline constexpr int kCell = 16;
+inline constexpr int kGear = 17;
+inline constexpr int kLock = 18;
 
 }  // namespace game::board_layers
