@@ -1,31 +1,143 @@
-// The pooled projectile kinds: DynamicBullet (a token on its way to the fighter), BulletBaseClass (a shot),
-// and EnemySpawnerHut; the fields the pools set, until their flight and hits land. The pool hooks do
-// nothing yet and are virtual, so that a pool can be given stand-ins of its own through its templates.
+// The moving things that carry a weapon's power: DynamicBullet (a token on its way from a fired gear to
+// the fighter), BulletBaseClass and TrajectoryBullet2D (the shot a gun throws, with its hit effects and
+// its flight), and EnemySpawnerHut until the waves bring their huts. All are pooled: a returned one
+// carries nothing of its last flight.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/ref.h"
+#include "engine/physics/physics_types.h"
+#include "engine/tween/tween.h"
 #include "game/battle/catalogue.h"
+#include "game/battle/damagable.h"
 #include "game/core/poolable.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <vector>
+
+namespace engine {
+class Collider;
+class RigidBody2D;
+}  // namespace engine
 
 namespace game {
 
+class Gear;
+class GunsHandler;
+class CharacterHandler;
+class UXmanager;
+
 class DynamicBullet : public engine::Component {
 public:
+    engine::Tween moveTween;
+    float maxLifetime = 6.0f;
+    int batchCount = 1;
+    engine::Ref<Gear> owner;
+    WeaponType weaponType = WeaponType::Bullet;
+    bool Launched = false;
+
     virtual void OnPooled() {}
 };
 
 class BulletBaseClass : public engine::Component {
 public:
-    SpriteName sprite;
-    float arcHeight = 0.0f;
-    float arcHeightVariation = 0.0f;
-    float bulletSpeed = 0.0f;
-    bool isTrajectoryBullet = true;
-    PoolHandle<BulletBaseClass> pool;  // the pool it goes back to; set on every hand-out
+    static constexpr int kExplosionBufferSize = 32;
 
-    void InitializePool(PoolHandle<BulletBaseClass> owner) { pool = std::move(owner); }
+    SpriteName Sprite;  // the picture shown (the gun sets the weapon's bullet sprite)
+    DamagableRef target;
+    engine::Ref<GunsHandler> gunsHandler;  // lower camel case: a member cannot take its type's name
+    engine::Ref<engine::RigidBody2D> rb;
+    WeaponType type = WeaponType::Bullet;
+    float DamageAssigned = 0.0f;
+    bool critical = false;
+    bool isKilled = false;
+    bool isPlayerBullet = false;
+    engine::Ref<CharacterHandler> refHandler;
+    float bulletSpeed = 10.0f;
+    float ExtraStat = 0.0f;
+    float Knockback = 0.0f;
+    BulletEffectType effectType = BulletEffectType::None;
+    bool rotateSprite = false;
+    engine::Ref<engine::Entity> bulletVisual;
+    PoolHandle<BulletBaseClass> poolableref;
+    engine::Ref<UXmanager> uxManager;
+    std::vector<engine::Ref<engine::Collider>> ignoredColliders;  // reserved once; cleared on return
+    std::vector<DamagableRef> ricochetHitTargets;
+    int ricochetCount = 0;
+    int maxRicochets = 0;
+    engine::Ref<engine::Collider> bulletCollider;
+    DamagableRef currentRicochetTarget;
+    DamagableRef nextEnemy;
+    float damageReductionFactor = 0.6f;
+
+    // Set by the pool on every hand-out (the flight's parameters, Part of the gun's aim).
+    float arcHeight = 0.0f;
+    float arcHeightVariation = 0.5f;
+    bool isTrajectoryBullet = true;
+
+    void InitializePool(PoolHandle<BulletBaseClass> pool) { poolableref = std::move(pool); }
+    virtual void InitThis(IDamagable* targetPoint, GunsHandler* gun, CharacterHandler* refhandler,
+                          float damageAssigned, float disableTime, bool iscritical, WeaponType weaponType,
+                          float extra, float knockback, BulletEffectType eType, bool rotate);
+    virtual void OnKill();
     virtual void ClearTrail() {}
-    virtual void OnPooled() {}
+    virtual void OnPooled();
+
+    void ApplyBulletEffect(IDamagable* hit);
+    void ExplodeRocket();
+    IDamagable* FindNextEnemy(IDamagable* hit) const;
+    void Ricochet();
+    void FreezeBurst();
+    void LightningStrike();
+    void ResetIgnoredCollisions();
+    void ResetRicochetHits();
+    void DisableBulletAfterTime() { OnKill(); }
+
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    // The shared scratch of explosion queries: no allocation per blast.
+    static std::array<engine::Collider*, kExplosionBufferSize> explosionBuffer;
+};
+
+class TrajectoryBullet2D : public BulletBaseClass {
+public:
+    bool isExplosiveBullet = false;  // copied per weapon on every fetch: only explosive weapons blow up
+    float explosionRadius = 1.0f;
+    float gravity = -9.81f;
+    float minArcHeight = 1.0f;
+    float maxArcHeight = 5.0f;
+    float referenceDistance = 10.0f;
+    int randomSeed = 0;
+    bool isBoomerang = false;
+    float boomerangReturnDelay = 0.1f;
+    bool isRicochet = false;
+    int maxTrajectoryRicochets = 3;  // the trajectory rule's own bounce limit
+    engine::LayerMask ricochetLayers = engine::kAllLayers;
+    glm::vec2 startPos{0.0f}, targetPos{0.0f}, prevPos{0.0f}, dir{0.0f};
+    float travelTime = 0.0f, startTime = 0.0f, disableTimer = 0.0f;
+    int trajectoryRicochetCount = 0;
+    bool returning = false;
+    bool lifetimeSupplied = false;
+
+    void InitThis(IDamagable* targetPoint, GunsHandler* gun, CharacterHandler* refhandler,
+                  float damageAssigned, float disableTime, bool iscritical, WeaponType weaponType,
+                  float extra, float knockback, BulletEffectType eType, bool rotate) override;
+    void OnKill() override;
+
+    // Towards `point`, or where `aimed` will be when `predict`.
+    void Launch(glm::vec2 point, IDamagable* aimed, bool predict);
+    glm::vec2 PredictTarget(IDamagable* aimed) const;
+    void StartReturn();
+    void RotateToVelocity(glm::vec2 v);
+
+    void OnUpdate() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(engine::Collider& other) override;
 };
 
 class EnemySpawnerHut : public engine::Component {};

@@ -1,46 +1,171 @@
-// CharacterHandler: a fighter as far as the battle session needs one today: alive or dead, its death
-// event, its revive and its place. UnifiedCharacterHandler is the player's fighter; CharacterHandlerPool
-// hands out enemies.
+// CharacterHandler: a fighter of the battle (the player's or an enemy): its live stats, its four-state
+// machine, its sight list, its damage intake with armour, its status effects, knockback, death and
+// revive. UnifiedCharacterHandler adds the look per fighter type and level; CharacterHandlerPool hands
+// out and takes back enemies.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/tween/tween.h"
+#include "game/battle/catalogue_fighters.h"
 #include "game/battle/character_types.h"
+#include "game/battle/damagable.h"
+#include "game/core/poolable.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Collider;
+class RigidBody2D;
+}  // namespace engine
 
 namespace game {
 
-class CharacterHandler : public engine::Component {
+class GunsHandler;
+class CharacterCanvas;
+class DetectionSensor;
+class UXmanager;
+class SkinManager;
+
+class CharacterHandler : public engine::Component, public IDamagable {
 public:
+    PoolHandle<CharacterHandler> poolableRef;  // empty for the player
+    const ItemData* characterData = nullptr;
     CharacterType characterType = CharacterType::Melee;
-    engine::Event<CharacterHandler*> OnDied;
+    CharacterTeam characterTeam = CharacterTeam::EnemyTeam;
+    bool doubleDamageOnHealth50 = false;
+    bool healthSteal = false;
+    std::uint32_t OpponentLayerMask = 0;
+    engine::Ref<UXmanager> Uxeffects;
+    engine::Ref<engine::Collider> characterCollider;
+    engine::Ref<DetectionSensor> detectionSensor;
+    engine::Ref<CharacterCanvas> characterCanvas;
+    engine::Ref<GunsHandler> gunHandler;
+    engine::Ref<engine::RigidBody2D> rb;
+    CombatType combatType = CombatType::Melee;
+    WeaponType shootableType = WeaponType::Melee;
+    float scaleFactor = 1.0f;
+    bool detectionInactiveAtStart = false;
+    glm::vec2 constantMovementDirection{-1.0f, 0.0f};
+    BuffsAndParams buffsAndParams;
+    bool IsCharacterAlive = false;
+    CharacterState currentState = CharacterState::Idle;
+    float attackTimer = 0.0f;
+    DamagableRef currentTarget;
+    engine::Event<IDamagable*> OnDied;
+    engine::Ref<engine::Entity> iceSprite;
+    engine::Ref<engine::Entity> VisualTransform;
+    bool isFrozen = false;
+    bool isPoisoned = false;
+    bool isBurning = false;
+    bool isKnockedBack = false;
+    engine::Tween knockbackTween;
+    engine::Tween punchTween;
+    glm::vec2 lastPosition{0.0f};
+    std::optional<WeaponType> lastHitWeapon;
+    std::vector<DamagableRef> opponentsInSight;  // huts last; a destroyed one reads as empty
+    std::array<int, 9> coinsFactor{1, 2, 3, 5, 5, 5, 5, 5, 5};
 
-    bool isAlive() const { return alive_; }
-    // Brings the fighter back with its object active; raises nothing.
-    virtual void Revive() {
-        GetEntity().SetActive(true);
-        alive_ = true;
-    }
-    // The fighter falls once; a dead fighter does not die again.
-    void Die() {
-        if (!alive_) return;
-        alive_ = false;
-        OnDied.Raise(this);
-    }
+    // --- IDamagable
+    engine::Entity& Transform() override { return GetEntity(); }
+    engine::Event<IDamagable*>& DiedEvent() override { return OnDied; }
+    bool isAlive() const override { return currentState != CharacterState::Dead; }
+    void TakeDamage(float damageValue, CharacterHandler* attacker, bool critical,
+                    std::optional<WeaponType> weaponType) override;
 
-private:
-    bool alive_ = true;
+    // --- pool hooks
+    virtual void InitPoolObj(PoolHandle<CharacterHandler> pool);
+    virtual void OnPooled();
+
+    // --- lifecycle
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+    virtual void RefreshStats();
+    virtual void InitCharacter(int level);
+    virtual void CheckTransitions();
+    virtual void ExecuteState();
+    virtual void HandleIdleState();
+    virtual void HandleMoveState();
+    virtual void HandleAttackState();
+    virtual void HandleDeathState();
+    virtual void AttackTarget();
+    virtual std::string_view GetTriggerNameForShootableType() const;
+    virtual void FlipCharacter();
+    virtual void OpponentEnteredInSight(IDamagable* opponent);
+    virtual void OpponentRemovedFromSight(IDamagable* opponent);
+    virtual void CharacterDied();
+    virtual void Heal(float amt);
+    virtual void UpgradeCharacter(CharacterHandler* mergingChar);
+    virtual void InstantDisableCharacter();
+    virtual void RecoverPlayerHealth();
+    virtual void IncreaseDamage(float percent);
+    virtual void IncreaseFireRate(float percent);
+    virtual void ApplyKnockback(glm::vec2 direction, float amount);
+
+    bool isPlayerTeam() const { return characterTeam == CharacterTeam::PlayerTeam; }
+    bool IsShooter() const { return combatType == CombatType::Shooter; }
+    float AttackDamage() const { return buffsAndParams.AttacksDamage; }
+    IDamagable* CurrentTarget() const { return currentTarget.Get(); }
+    void SetCurrentTarget(IDamagable* target) { currentTarget = target; }
+    IDamagable* closestEnemy() const;
+
+    void FreezeForSeconds(float secs);
+    void PoisonForSeconds(float secs, float damagePerSecond);
+    void BurnForSeconds(float secs, float damagePerSecond);
+    void AddArmor(int amount);
+    void DrainHealth(float amount);
+    virtual void Revive();
+    void HealAndReset();
+    void AddMaxHealth(float amount);
+    void HealAmount(float amount) { Heal(amount); }
+    void AddAttackDamage(float amount);
+    void MultiplySpeedPercent(float percent);
+    bool isSameType(const CharacterHandler& other) const;
+    void DespawnSilently();
+
+    // Kills the fighter at once, as a death from damage would (scripted deaths and tests).
+    void Die() { CharacterDied(); }
+
+    // Melee contact: a melee fighter's body touching an opponent's makes it the target.
+    void OnCollisionEnter(engine::Collider& other) override;
 };
 
 class UnifiedCharacterHandler : public CharacterHandler {
 public:
-    UnifiedCharacterHandler() { characterType = CharacterType::Melee; }
+    engine::Ref<SkinManager> SkinsManager;
+
+    void RefreshStats() override {}
+    void InitCharacter(int level) override;
+    void UpgradeCharacter(CharacterHandler* mergingChar) override;
+    // Prepares a pooled enemy as a fighter of `type`; false (and logged) without a skin for it.
+    bool InitializeState(CharacterType type);
 };
 
+class MeleeHandler : public UnifiedCharacterHandler {};
+
+// Hands out and takes back enemies.
 class CharacterHandlerPool : public engine::Component {
 public:
+    // Makes one enemy object (body, sensor, canvas, gun, look); the battle screen supplies a drawn one.
+    std::function<UnifiedCharacterHandler*()> UnifiedCH;
+    std::unique_ptr<Poolable<CharacterHandler>> enemyPool;
     bool poolInitialized = false;
-    void InitPool() { poolInitialized = true; }
+
+    void InitPool();
+    // None when the type cannot be prepared (the enemy goes straight back).
+    UnifiedCharacterHandler* GetOrInstantiateEnemy(CharacterType enemyTypeId);
+    void ReturnEnemy(CharacterHandler* enemy);
 };
 
 }  // namespace game

@@ -63,7 +63,7 @@ void GameManager::OnStart() {
     StartGame();
     if (UnifiedCharacterHandler* player = playerCH.Get()) {
         playerDeathSubscription_ =
-            player->OnDied.Subscribe(this, [this](CharacterHandler* k) { OnPlayerDied(k); });
+            player->OnDied.Subscribe(this, [this](IDamagable*) { OnPlayerDied(playerCH.Get()); });
     }
     if (AudioManager* audio = AudioManager::Instance()) audio->SubscribeGamanager();
     if (ProgressionTracker* tracker = ProgressionTracker::Instance()) tracker->FireStartEvents();

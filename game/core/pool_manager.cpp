@@ -70,7 +70,7 @@ BulletBaseClass* PoolManager::GetWeaponBullet(WeaponType weaponType, std::option
     const Init* init = Init::instance();
     const WeaponData* weapon =
         init && init->weaponsDataAll ? init->weaponsDataAll->GetWeaponData(weaponType) : nullptr;
-    if (weapon) bullet->sprite = weapon->BulletSprite(1);
+    if (weapon) bullet->Sprite = weapon->BulletSprite(1);
     auto& rng = GetRuntime().Rng("combat");
     bullet->arcHeight = static_cast<float>(rng.Range(1, 8));
     bullet->ClearTrail();

@@ -96,7 +96,7 @@ TEST_F(PoolManagerHooks, AShotClearsItsTrailOnEveryHandOutAndResetsOnReturn) {
         BulletBaseClass* shot =
             pools->GetWeaponBullet(WeaponType::Arrow, glm::vec3(0), std::nullopt, nullptr, true);
         ASSERT_NE(shot, nullptr);
-        EXPECT_TRUE(shot->pool == pools->BulletPool->Handle());
+        EXPECT_TRUE(shot->poolableref == pools->BulletPool->Handle());
         pools->ReturnWeaponBullet(WeaponType::Arrow, shot);
     }
     // Six rounds over a queue of five: the first shot went out twice, the others once.

@@ -277,8 +277,8 @@ TEST_F(PoolManagerTest, HandsOutShotsMotorsAndHuts) {
         EXPECT_LE(shot->bulletSpeed, 24.0f);
         EXPECT_EQ(shot->arcHeightVariation, 5.0f);
         EXPECT_FALSE(shot->isTrajectoryBullet) << "the harpoon flies straight";
-        EXPECT_EQ(shot->sprite, "bullet.Harpoon");
-        EXPECT_TRUE(shot->pool == pools->BulletPool->Handle());
+        EXPECT_EQ(shot->Sprite, "bullet.Harpoon");
+        EXPECT_TRUE(shot->poolableref == pools->BulletPool->Handle());
         pools->ReturnWeaponBullet(WeaponType::Rocket, shot);
     }
     GearTrigger* motor = pools->GetGearTrigger({2, 3, 0});
