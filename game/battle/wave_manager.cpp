@@ -5,7 +5,6 @@
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
-#include "game/economy/coins_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/retention/mission_types.h"
@@ -218,18 +217,23 @@ engine::Routine WaveManager::SpawnEnemies() {
         EnemySpawnEntry& entry = (*entries)[static_cast<std::size_t>(k)];
         entry.ConsumeOne();
         const CharacterType type = entry.enemyType;
-        ++enemiesAppeared;
-        if (standInCombat) {
-            CallLater(fmt::format("StandInKill{}", enemiesAppeared), standInKillSeconds, [] {
-                GameManager* gm = GameManager::Instance();
-                if (!gm) return;
-                // A fallen enemy pays its bounty into the battle coins, as a real one will.
-                if (CoinsManager* coins = CoinsManager::Instance(); coins && gm->gamedata) {
-                    coins->AddCoins(static_cast<float>(gm->gamedata->coinsPerKill));
-                }
-                gm->OnZombiesDied.Raise(nullptr);
-            });
+        GameManager* gm = GameManager::Instance();
+        CharacterHandlerPool* pool = gm ? gm->characterHandlerPool.Get() : nullptr;
+        UnifiedCharacterHandler* enemy = pool ? pool->GetOrInstantiateEnemy(type) : nullptr;
+        if (!enemy) {
+            const auto name = kCharacterTypeNames.Name(type);
+            engine::Log::Warning(
+                "Skipped spawning enemy of type {} due to initialization failure (likely missing SkinData).", name);
+            --spawnedEnemy;
+            if (zombiesLeft < spawnedEnemy) continue;
+            engine::Log::Warning(
+                "SpawnEnemies: all remaining enemies skipped (missing skin for {}). Force-advancing wave.", name);
+            if (!subwaveEnded_) ContinueWave();
+            co_return;
         }
+        ++enemiesAppeared;
+        enemy->GetEntity().SetPosition(SpawnPosition());
+        enemy->IsCharacterAlive = true;
         const float wait =
             std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
         float elapsed = 0.0f;
@@ -279,10 +283,38 @@ void WaveManager::ContinueWave() {
     if (CanvasData* canvas = CanvasData::Instance()) canvas->ShowWaveClear();
 }
 
+glm::vec3 WaveManager::SpawnPosition() {
+    int live = 0;
+    for (const auto& p : spawnPoints) live += p ? 1 : 0;
+    if (live > 0) {
+        int pick = GetRuntime().Rng("waves").Range(0, live);
+        for (const auto& p : spawnPoints) {
+            if (p && pick-- == 0) return p->Position();
+        }
+    }
+    if (universalSpawnPoint) return universalSpawnPoint->Position();
+    return GetEntity().Position();
+}
+
+void WaveManager::DespawnAllEnemies() {
+    GameManager* gm = GameManager::Instance();
+    CharacterHandlerPool* pool = gm ? gm->characterHandlerPool.Get() : nullptr;
+    // Revives are rare: a search of the scene is fine here, and its list is kept for the next one.
+    despawnScratch_.clear();
+    GetRuntime().FindComponents(despawnScratch_);
+    for (CharacterHandler* enemy : despawnScratch_) {
+        if (enemy->isPlayerTeam() || !enemy->isAlive()) continue;
+        enemy->DespawnSilently();
+        if (pool) pool->ReturnEnemy(enemy);
+    }
+    despawnScratch_.clear();
+}
+
 void WaveManager::RestartCurrentWaveAfterRevive() {
     if (waves.empty() || currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return;
     StopAllRoutines();
     CancelAllCalls();
+    DespawnAllEnemies();
     ResetWaveState();
     if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
 }
