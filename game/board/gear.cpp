@@ -13,6 +13,7 @@
 #include "game/board/gear_token.h"
 #include "game/core/pool_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/retention/mission_types.h"
 
 #include <fmt/format.h>
 
@@ -335,6 +336,8 @@ void Gear::UpgradeLevel(Gear* consumed) {
     RefreshGear();
     UpdateStars();
     PlayBoardSound(SoundType::Upgrade);
+    MissionTypes::Invoke(MissionTypesEnum::UpgradeGearLevel, gearLevel);
+    MissionTypes::Invoke(MissionTypesEnum::MergeGears, 1);
 }
 
 void Gear::ReturnToPool() {
