@@ -6,9 +6,9 @@
 // A steady combat frame allocates about once in fifty frames (Release): the log line that
 // GearHelper::ApplyPerk writes when a perk token arrives (Log formats its text before it knows the
 // console is off). The share-out of a firing over its tokens is a fixed array, so firing is free.
-// A rebind allocates several hundred times: the node of every cell that BFSAllConnectedGearHolders
-// puts in its unordered_set, the vectors it and allHolders() return, the number-level map, and the
-// sprite names Gear::UpdateSprites builds through WeaponData::SpriteAt.
+// A rebind allocates nothing once the drive train's scratch lists have grown to the board: the search
+// keeps flat lists, walks the layout's own cell lists and fills a reused group list, and each gear
+// keeps the sprite names it last showed.
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/host/profile_store.h"
@@ -225,13 +225,51 @@ void BM_FullBoardRebind(benchmark::State& state) {
         return;
     }
     game::GearConnectionManager* manager = game::GearConnectionManager::Instance();
+    long long first = -1;
     const long long before = bench::Allocations();
-    for (auto _ : state) manager->BindAllGears();
+    for (auto _ : state) {
+        const long long start = bench::Allocations();
+        manager->BindAllGears();
+        if (first < 0) first = bench::Allocations() - start;
+    }
     state.counters["allocs_per_rebind"] =
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_first_rebind"] = static_cast<double>(first);
     Describe(state, board);
 }
 BENCHMARK(BM_FullBoardRebind)->Unit(benchmark::kMicrosecond);
+
+// What a player's move costs the board: a gear lifted out of its cell and put back, two rebinds and
+// the gear growing in again. Between waves, where moves happen.
+void BM_FullBoardLiftAndDrop(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    FullBoard board;
+    if (board.error) {
+        state.SkipWithError(board.error);
+        return;
+    }
+    board.gm->SwitchGameState(game::GameManager::GameState::GearArrange);
+    game::GearHolder* cell = nullptr;
+    for (const auto& r : board.grid->gearHolders) {
+        if (r && r->HasGear() && !r->HoldsFixedGear()) cell = r.Get();
+    }
+    if (!cell) {
+        state.SkipWithError("the board has no movable gear");
+        return;
+    }
+    game::Gear* gear = cell->attachedGear.Get();
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        cell->DetachGear();
+        cell->AttachGear(gear);
+        allocations += bench::Allocations() - before;
+    }
+    state.counters["allocs_per_move"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Describe(state, board);
+}
+BENCHMARK(BM_FullBoardLiftAndDrop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

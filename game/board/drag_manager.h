@@ -13,12 +13,24 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 namespace game {
 
 class DraggableItem;
 class Gear;
+class GearHolder;
+
+// What a tutorial step lets the player drop: while it plays with a slot set, only that cell takes a
+// gear, and during a merge step only an equal gear there. The tutorials drive these fields.
+struct TutorialDropRestriction {
+    bool TutorialPlaying = false;
+    engine::Ref<GearHolder> RestrictedDropSlot;
+    bool CurrentSwipeIsMerge = false;
+
+    bool Active() const { return TutorialPlaying && static_cast<bool>(RestrictedDropSlot); }
+};
 
 class GearSellZone : public Singleton<GearSellZone> {
 public:
@@ -50,6 +62,7 @@ public:
     glm::vec3 originalScale{1.0f};
     bool onlyFixedDragItems = false;
     std::vector<engine::Ref<DraggableItem>> fixedDragItems;
+    TutorialDropRestriction tutorialDrop;
 
     void OnStart() override;
     void OnGameStateChanged(GameManager::GameState state);

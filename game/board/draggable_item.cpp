@@ -37,6 +37,12 @@ glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, f
     }
     return out;
 }
+
+// The restriction of the tutorial step that is playing, or none.
+const TutorialDropRestriction* ActiveTutorialDrop() {
+    const DragManager* drags = DragManager::Instance();
+    return drags && drags->tutorialDrop.Active() ? &drags->tutorialDrop : nullptr;
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------ probe
@@ -67,6 +73,21 @@ std::pair<bool, bool> RaycastPointers::CheckHit() {
     }
     const bool occupied = cell->HasGear();
     const bool equal = occupied && cell->attachedGear->isSameLevel(dragged);
+    if (const TutorialDropRestriction* tutorial = ActiveTutorialDrop()) {
+        // Only the slot the step points at, and only in the way the step shows.
+        const bool slot = cell == tutorial->RestrictedDropSlot.Get();
+        if (slot && tutorial->CurrentSwipeIsMerge && equal) {
+            AssumedGrid = cell;
+            GotHit = false;
+            upgradable = true;
+        } else if (slot && !tutorial->CurrentSwipeIsMerge && !occupied) {
+            AssumedGrid = cell;
+        } else {
+            AssumedGrid.Reset();
+            GotHit = false;
+        }
+        return {GotHit, upgradable};
+    }
     if (occupied && equal) {
         AssumedGrid = cell;
         GotHit = false;
@@ -84,7 +105,8 @@ void RaycastPointers::SwitchGrid() {
     Gear* g = draggableItem ? draggableItem->gear.Get() : nullptr;
     if (!g) return;
     GearHolder* target = AssumedGrid.Get();
-    if (!target) {
+    const TutorialDropRestriction* tutorial = ActiveTutorialDrop();
+    if (!target || (tutorial && target != tutorial->RestrictedDropSlot.Get())) {
         if (GearHolder* back = CurrentGrid.Get()) back->AttachGear(g);
         return;
     }
@@ -212,8 +234,6 @@ void DraggableItem::PlaceOrMerge() {
     GearHolder* target = assumedGridData.Get();
     if (upgradable && target && target->HasGear()) {
         target->attachedGear->UpgradeLevel(g);
-        MissionTypes::Invoke(MissionTypesEnum::UpgradeGearLevel, target->attachedGear->gearLevel);
-        MissionTypes::Invoke(MissionTypesEnum::MergeGears, 1);
         return;
     }
     FinalizeRaycasters(true);

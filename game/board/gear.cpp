@@ -13,11 +13,13 @@
 #include "game/board/gear_token.h"
 #include "game/core/pool_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/retention/mission_types.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace game {
 
@@ -26,6 +28,11 @@ constexpr const char* kCooldownCall = "GearCooldown";
 
 void Show(const engine::Ref<engine::Entity>& e, bool shown) {
     if (engine::Entity* entity = e.Get()) entity->SetActive(shown);
+}
+
+// A picture that already shows the name is left alone, so a refresh that changes nothing copies nothing.
+void Assign(SpriteName& to, const SpriteName& from) {
+    if (to != from) to = from;
 }
 
 const WeaponData* WeaponRecord(WeaponType type) {
@@ -329,6 +336,8 @@ void Gear::UpgradeLevel(Gear* consumed) {
     RefreshGear();
     UpdateStars();
     PlayBoardSound(SoundType::Upgrade);
+    MissionTypes::Invoke(MissionTypesEnum::UpgradeGearLevel, gearLevel);
+    MissionTypes::Invoke(MissionTypesEnum::MergeGears, 1);
 }
 
 void Gear::ReturnToPool() {
@@ -374,7 +383,34 @@ void Gear::RefreshGear() {
 }
 
 void Gear::SetSprite(const SpriteName& s) {
-    if (GearImage* body = SpriteRen.Get()) body->sprite = s;
+    if (GearImage* body = SpriteRen.Get()) Assign(body->sprite, s);
+}
+
+const SpriteName& Gear::IconSprite(const WeaponData& weapon) {
+    // The record clamps the level to its pictures; the key keeps the level as it is, which is only
+    // more careful.
+    const long long key = static_cast<long long>(weaponType) << 32 | static_cast<std::uint32_t>(gearLevel);
+    if (iconCache_.key != key || iconCache_.source != &weapon) {
+        iconCache_.key = key;
+        iconCache_.source = &weapon;
+        iconCache_.name = weapon.GearSprite(gearLevel);
+    }
+    return iconCache_.name;
+}
+
+const SpriteName& Gear::BodySprite(const GameManager& gm) {
+    // Everything of the gear that the body picture is chosen by.
+    const int kind = gearType == GearType::Weapon ? static_cast<int>(weaponType)
+                     : gearType == GearType::Perk ? static_cast<int>(perkType)
+                                                  : 0;
+    const long long key = (static_cast<long long>(gearType) << 48) | (static_cast<long long>(kind) << 32) |
+                          static_cast<std::uint32_t>(GetIndex());
+    if (bodyCache_.key != key || bodyCache_.source != &gm) {
+        bodyCache_.key = key;
+        bodyCache_.source = &gm;
+        bodyCache_.name = gm.GetGearSprite(this);
+    }
+    return bodyCache_.name;
 }
 
 void Gear::UpdateSprites() {
@@ -382,12 +418,13 @@ void Gear::UpdateSprites() {
     Show(WeaponGearSet, !isNumbersGear());
     if (gearType == GearType::Weapon) {
         if (const WeaponData* weapon = WeaponRecord(weaponType)) {
-            if (GearImage* image = weaponImage.Get()) image->sprite = weapon->GearSprite(gearLevel);
+            if (GearImage* image = weaponImage.Get()) Assign(image->sprite, IconSprite(*weapon));
         }
     }
+    static const SpriteName none;
+    static const SpriteName black = "gear/black";
     const GameManager* gm = GameManager::Instance();
-    const SpriteName coloured = gm ? gm->GetGearSprite(this) : SpriteName{};
-    const SpriteName black = "gear/black";
+    const SpriteName& coloured = gm ? BodySprite(*gm) : none;
     if (draggableItem.iaPurchased) {
         if (!isCoolingDown) SetMeter(InCombat() ? 0.0f : 1.0f);
         SetSprite(isAttached ? coloured : black);

@@ -162,6 +162,18 @@ private:
     void Unsubscribe();
     void ReturnToPool();
 
+    // A sprite name as last worked out, with what decided it: every rebind refreshes every gear's
+    // pictures, and asking the catalogues again would copy the names out each time. The picture lists
+    // themselves are fixed once a battle has opened.
+    struct SpriteCache {
+        long long key = -1;
+        const void* source = nullptr;
+        SpriteName name;
+    };
+    const SpriteName& IconSprite(const WeaponData& weapon);
+    const SpriteName& BodySprite(const GameManager& gm);
+
+    SpriteCache iconCache_, bodyCache_;
     engine::Subscription stateSubscription_;
     engine::Ref<GameManager> stateSource_;
     engine::Subscription reboundSubscription_;

@@ -9,9 +9,15 @@
 
 namespace game {
 
+namespace {
+constexpr std::size_t kLargestBoard = 64;  // 8 x 8
+}
+
 GearConnectionManager::GearConnectionManager() {
-    _bfsVisited.reserve(32);
+    _bfsQueue.reserve(kLargestBoard);
+    _bfsVisited.reserve(kLargestBoard);
     _bfsNumberLevels.reserve(8);
+    _bindGroup.reserve(kLargestBoard);
 }
 
 namespace {
@@ -51,29 +57,35 @@ float GearConnectionManager::NumberTerm(int L) {
 
 void GearConnectionManager::BindAllGears() {
     ++rebindCount;
-    for (GearHolder* cell : allHolders()) {
-        Gear* gear = cell ? cell->attachedGear.Get() : nullptr;
-        if (!gear) continue;
-        gear->attachedGears.clear();
-        gear->parentGears.clear();
-        gear->SetConnected(false);
-    }
-    for (GearHolder* motorCell : centerTriggerHolders()) {
-        if (!motorCell) continue;
-        for (GearHolder* n : motorCell->Neighbors()) {
-            Gear* root = n ? n->attachedGear.Get() : nullptr;
-            if (!root) continue;
-            auto [list, factor] = BFSAllConnectedGearHolders(n);
-            root->attachedGears.clear();
-            for (Gear* g : list) root->attachedGears.emplace_back(g);
-            root->NetRotationFactor = factor;
-            for (Gear* g : list) {
-                // A number gear alone beside a motor turns nothing and so is not shown as driven.
-                if (!(g->isNumbersGear() && list.size() == 1)) g->SetConnected(true);
-                const bool listed =
-                    std::any_of(g->parentGears.begin(), g->parentGears.end(),
-                                [root](const engine::Ref<Gear>& r) { return r.Get() == root; });
-                if (!listed) g->parentGears.emplace_back(root);
+    // The layout's own lists are walked in place: copying them out would allocate on every change.
+    const ActiveGrid* grid = CurrentGrid();
+    if (grid) {
+        for (const auto& r : grid->gearHolders) {
+            GearHolder* cell = r.Get();
+            Gear* gear = cell ? cell->attachedGear.Get() : nullptr;
+            if (!gear) continue;
+            gear->attachedGears.clear();
+            gear->parentGears.clear();
+            gear->SetConnected(false);
+        }
+        for (const auto& r : grid->triggerGearHolders) {
+            GearHolder* motorCell = r.Get();
+            if (!motorCell) continue;
+            for (GearHolder* n : motorCell->Neighbors()) {
+                Gear* root = n ? n->attachedGear.Get() : nullptr;
+                if (!root) continue;
+                const float factor = BFSAllConnectedGearHolders(n, _bindGroup);
+                root->attachedGears.clear();
+                for (Gear* g : _bindGroup) root->attachedGears.emplace_back(g);
+                root->NetRotationFactor = factor;
+                for (Gear* g : _bindGroup) {
+                    // A number gear alone beside a motor turns nothing and so is not shown as driven.
+                    if (!(g->isNumbersGear() && _bindGroup.size() == 1)) g->SetConnected(true);
+                    const bool listed =
+                        std::any_of(g->parentGears.begin(), g->parentGears.end(),
+                                    [root](const engine::Ref<Gear>& p) { return p.Get() == root; });
+                    if (!listed) g->parentGears.emplace_back(root);
+                }
             }
         }
     }
@@ -81,37 +93,50 @@ void GearConnectionManager::BindAllGears() {
 }
 
 std::pair<std::vector<Gear*>, float> GearConnectionManager::BFSAllConnectedGearHolders(GearHolder* start) {
-    _bfsQueue.clear();
-    _bfsVisited.clear();
-    _bfsNumberLevels.clear();
     std::vector<Gear*> result;
     result.reserve(32);
+    const float factor = BFSAllConnectedGearHolders(start, result);
+    return {std::move(result), factor};
+}
+
+float GearConnectionManager::BFSAllConnectedGearHolders(GearHolder* start, std::vector<Gear*>& group) {
+    _bfsQueue.clear();
+    _bfsHead = 0;
+    _bfsVisited.clear();
+    _bfsNumberLevels.clear();
+    group.clear();
     float sum = kBaseFactor;
-    if (!start) return {result, sum};
+    if (!start) return sum;
     _bfsQueue.push_back(start);
-    _bfsVisited.insert(start);
-    while (!_bfsQueue.empty()) {
-        GearHolder* cell = _bfsQueue.front();
-        _bfsQueue.pop_front();
+    _bfsVisited.push_back(start);
+    while (_bfsHead < _bfsQueue.size()) {
+        GearHolder* cell = _bfsQueue[_bfsHead++];
         Gear* gear = cell->attachedGear.Get();
         if (!gear) continue;
-        result.push_back(gear);
+        group.push_back(gear);
         if (gear->isNumbersGear()) {
             sum += kNumberWeight * NumberTerm(gear->gearLevel);
-            ++_bfsNumberLevels[gear->gearLevel];
+            auto counted = std::find_if(_bfsNumberLevels.begin(), _bfsNumberLevels.end(),
+                                        [gear](const auto& e) { return e.first == gear->gearLevel; });
+            if (counted == _bfsNumberLevels.end()) {
+                _bfsNumberLevels.emplace_back(gear->gearLevel, 1);
+            } else {
+                ++counted->second;
+            }
         }
         for (GearHolder* n : cell->Neighbors()) {
-            if (!n || !n->HasGear() || _bfsVisited.contains(n)) continue;
-            _bfsVisited.insert(n);
+            if (!n || !n->HasGear()) continue;
+            if (std::find(_bfsVisited.begin(), _bfsVisited.end(), n) != _bfsVisited.end()) continue;
+            _bfsVisited.push_back(n);
             _bfsQueue.push_back(n);
         }
     }
     // Repeats of one value help less: each further copy damps the whole factor. The order of the
-    // values does not matter (a product), so the map's order is fine.
+    // values does not matter (a product).
     for (const auto& [value, count] : _bfsNumberLevels) {
         if (count >= 2) sum *= std::pow(kRepeatDamping, static_cast<float>(count - 1));
     }
-    return {result, sum};
+    return sum;
 }
 
 }  // namespace game

@@ -6,9 +6,6 @@
 #include "engine/core/ref.h"
 #include "game/core/singleton.h"
 
-#include <deque>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,6 +30,9 @@ public:
 
     void BindAllGears();
     std::pair<std::vector<Gear*>, float> BFSAllConnectedGearHolders(GearHolder* start);
+    // The same search into a caller's list (cleared first): the rebind runs after every board change
+    // and must not allocate once its scratch has grown to the board.
+    float BFSAllConnectedGearHolders(GearHolder* start, std::vector<Gear*>& group);
     // What one number gear of value L adds to its group, before weighting and damping.
     static float NumberTerm(int L);
 
@@ -41,9 +41,15 @@ public:
     std::vector<GearHolder*> rotateVisited;
 
 private:
-    std::deque<GearHolder*> _bfsQueue;
-    std::unordered_set<GearHolder*> _bfsVisited;
-    std::unordered_map<int, int> _bfsNumberLevels;
+    // Flat scratch, cleared and never shrunk. A board has at most 64 cells, so a linear look-up in the
+    // visited list costs less than hashing, and the queue is read from a moving head instead of being
+    // popped.
+    std::vector<GearHolder*> _bfsQueue;
+    std::size_t _bfsHead = 0;
+    std::vector<GearHolder*> _bfsVisited;
+    // (number value, count), in the order the values were met.
+    std::vector<std::pair<int, int>> _bfsNumberLevels;
+    std::vector<Gear*> _bindGroup;
 };
 
 }  // namespace game

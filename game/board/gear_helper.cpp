@@ -9,6 +9,7 @@
 #include "game/board/gear_trigger.h"
 #include "game/core/game_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/retention/mission_types.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void GearHelper::OnStart() {
 
 void GearHelper::ApplyPerk(Gear* gear) {
     if (!gear) return;
+    MissionTypes::Invoke(MissionTypesEnum::UsePerks, 1);
     GearData probe;
     probe.type = GearType::Perk;
     probe.PerkType = gear->perkType;

@@ -18,6 +18,23 @@ void GearTriggerAdded::OnStart() {
     if (CoinsManager* coins = CoinsManager::Instance()) {
         coins->OnmoneyValueChanged.Subscribe(this, [this] { UpdateUI(); });
     }
+    // Every gear placed, lifted or merged rebinds: the room left for a motor may have changed.
+    if (GearConnectionManager* manager = GearConnectionManager::Instance()) {
+        manager->OnRebound.Subscribe(this, [this] { UpdateUI(); });
+    }
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->onGameStateChanged.Subscribe(this, [this](GameManager::GameState st) { OnGameStateChanged(st); });
+        OnGameStateChanged(gm->state);
+    } else {
+        UpdateUI();
+    }
+}
+
+void GearTriggerAdded::OnGameStateChanged(GameManager::GameState state) {
+    arranging_ = state == GameManager::GameState::GearArrange;
+    if (ButtonView* button = addTriggerButton.Get(); button && &button->GetEntity() != &GetEntity()) {
+        button->GetEntity().SetActive(arranging_);
+    }
     UpdateUI();
 }
 
@@ -47,13 +64,13 @@ void GearTriggerAdded::UpdateUI() {
     const bool room = HasFreeCell();
     if (TextView* text = priceText.Get()) text->SetText(room ? std::to_string(price) : "NO ROOM");
     if (ButtonView* button = addTriggerButton.Get()) {
-        button->interactable = room && coins && coins->coins >= static_cast<float>(price);
+        button->interactable = arranging_ && room && coins && coins->coins >= static_cast<float>(price);
     }
 }
 
 void GearTriggerAdded::OnButtonPressed() {
     CoinsManager* coins = CoinsManager::Instance();
-    if (!coins || coins->coins < static_cast<float>(price)) return;
+    if (!arranging_ || !coins || coins->coins < static_cast<float>(price)) return;
     // The cell is found before anything is paid: with no room the coins stay where they are.
     if (!HasFreeCell()) {
         UpdateUI();

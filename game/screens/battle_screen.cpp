@@ -19,6 +19,7 @@
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_helper.h"
+#include "game/board/gear_trigger_added.h"
 #include "game/content/game_content.h"
 #include "game/core/canvas_data.h"
 #include "game/core/end_panels.h"
@@ -182,6 +183,16 @@ RevivePanel* BuildRevivePanel(engine::Entity* canvas) {
 }
 }  // namespace
 
+// The motor shop beside the wave button, a thumb's width with the layout's gaps on both sides: its
+// title, and the price or "NO ROOM". It shows itself only while the board is arranged.
+void BuildMotorButton(engine::Runtime& runtime, engine::Entity* canvas) {
+    ButtonView* button = AddButton(canvas, "AddMotor", {864, 1700, 192, 170}, "", Look::Secondary);
+    AddText(&button->GetEntity(), "AddMotorTitle", {8, 22, 176, 64}, "MOTOR", Look::Primary);
+    auto* shop = runtime.CreateEntity("GearTriggerAdded")->AddComponent<GearTriggerAdded>();
+    shop->addTriggerButton = button;
+    shop->priceText = AddText(&button->GetEntity(), "AddMotorPrice", {8, 92, 176, 56}, "", Look::Plain);
+}
+
 void BuildBattleScreen(engine::Runtime& runtime) {
     auto& content = runtime.Get<GameContent>();
     // The physics world outlives screens, so the battle sets the gravity it plays under.
@@ -241,6 +252,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
                                            [stateText](DraggableItem*) { SetShown(stateText, true); });
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
+    BuildMotorButton(runtime, canvas);
 
     canvasData->winPanel = BuildWinPanel(canvas);
     canvasData->failPanel = BuildFailPanel(canvas);

@@ -2,6 +2,7 @@
 // rewarded free gear, taps against drags, fixed gears, the tutorial's allowed items and selling.
 #include "game/board/drag_manager.h"
 #include "game/board/draggable_item.h"
+#include "game/retention/mission_types.h"
 #include "tests/game/board/board_rig.h"
 
 namespace game {
@@ -167,6 +168,86 @@ TEST_F(DragTest, AFixedGearBuzzesAndTheTutorialLimitsWhatMoves) {
     drag->StartDrag(Item(free), At(free));
     EXPECT_TRUE(drag->isDragging);
     drag->EndDrag();
+}
+
+TEST_F(DragTest, ATutorialStepTakesADropOnlyOnItsSlotAndOnlyAsItShows) {
+    // A 1 to move from (0, 0); (1, 0) free; an equal 1 at (2, 0); an unequal 2 at (3, 0).
+    Board(EmptyGrid(4, 1));
+    Gear* moving = Place(0, 0, GearType::Number, 1);
+    Gear* equal = Place(2, 0, GearType::Number, 1);
+    Place(3, 0, GearType::Number, 2);
+    DraggableItem* item = Item(moving);
+    struct Case {
+        bool playing;
+        bool mergeStep;
+        int slot;
+        int target;
+        bool accepted;
+        bool merge;
+        const char* what;
+    };
+    const Case cases[] = {
+        {true, false, 1, 1, true, false, "a move step onto its free slot"},
+        {true, false, 1, 2, false, false, "a move step refuses a merge elsewhere"},
+        {true, false, 2, 2, false, false, "a move step refuses its slot when taken"},
+        {true, true, 2, 2, true, true, "a merge step onto the equal gear in its slot"},
+        {true, true, 2, 1, false, false, "a merge step refuses a free cell"},
+        {true, true, 3, 3, false, false, "a merge step refuses an unequal gear in its slot"},
+        {true, true, 1, 1, false, false, "a merge step refuses its slot when empty"},
+        {false, false, 1, 2, true, true, "no tutorial playing: no restriction"},
+    };
+    for (const Case& c : cases) {
+        drag->tutorialDrop.TutorialPlaying = c.playing;
+        drag->tutorialDrop.CurrentSwipeIsMerge = c.mergeStep;
+        drag->tutorialDrop.RestrictedDropSlot = Cell(c.slot, 0);
+        moving->GetEntity().SetPosition(Cell(c.target, 0)->GetEntity().Position());
+        EXPECT_EQ(item->EvaluatePlacement(), c.accepted) << c.what;
+        EXPECT_EQ(item->upgradable, c.merge) << c.what;
+    }
+    moving->GetEntity().SetPosition(Cell(0, 0)->GetEntity().Position());
+
+    // By touch: the equal gear beside the slot takes no merge, and the gear goes back home.
+    drag->tutorialDrop = {true, Cell(1, 0), false};
+    DragTo(moving, At(Cell(2, 0)));
+    EXPECT_EQ(Cell(0, 0)->attachedGear.Get(), moving);
+    EXPECT_EQ(equal->gearLevel, 1);
+    DragTo(moving, At(Cell(1, 0)));
+    EXPECT_EQ(Cell(1, 0)->attachedGear.Get(), moving);
+    EXPECT_FALSE(Cell(0, 0)->HasGear());
+}
+
+TEST_F(DragTest, PurchasesMergesAndPerksCountTowardsMissions) {
+    auto* missions = runtime->CreateEntity("Missions")->AddComponent<MissionTypes>();
+    auto count = [missions](MissionTypesEnum kind) { return missions->Progress(kind); };
+    Board(EmptyGrid(4, 1));
+    coins->coins = 1000.0f;
+    Gear* bow = Offer(Cell(0, 0), GearType::Weapon);
+    DragTo(bow, At(Cell(2, 0)));
+    ASSERT_TRUE(bow->draggableItem.iaPurchased);
+    Cell(0, 0)->isOptionGearHolder = false;
+    Gear* one = Offer(Cell(3, 0), GearType::Number);
+    DragTo(one, At(Cell(1, 0)));
+    ASSERT_TRUE(one->draggableItem.iaPurchased);
+    EXPECT_EQ(count(MissionTypesEnum::AttachGearsToGrid), 2);
+    EXPECT_EQ(count(MissionTypesEnum::BuyGears), 2);
+    EXPECT_EQ(count(MissionTypesEnum::PlaceWeaponGears), 1);
+    EXPECT_EQ(count(MissionTypesEnum::PlaceNumberGears), 1);
+    EXPECT_EQ(count(MissionTypesEnum::MergeGears), 0);
+
+    // A bought gear moved to another cell is no purchase; a 1 dropped on the 1 makes a 2.
+    Cell(3, 0)->isOptionGearHolder = false;
+    Gear* other = Place(0, 0, GearType::Number, 1);
+    DragTo(bow, At(Cell(3, 0)));
+    ASSERT_EQ(Cell(3, 0)->attachedGear.Get(), bow);
+    DragTo(other, At(Cell(1, 0)));
+    ASSERT_EQ(one->gearLevel, 2);
+    EXPECT_EQ(count(MissionTypesEnum::BuyGears), 2);
+    EXPECT_EQ(count(MissionTypesEnum::MergeGears), 1);
+    EXPECT_EQ(count(MissionTypesEnum::UpgradeGearLevel), 2) << "the merged gear's new level";
+
+    // Every perk applied counts, also one whose effect lies elsewhere.
+    helper->ApplyPerk(NewGear(GearType::Perk, 1, WeaponType::Arrow, PerkType::DamageBoost));
+    EXPECT_EQ(count(MissionTypesEnum::UsePerks), 1);
 }
 
 TEST_F(DragTest, TouchesFollowTheGameState) {

@@ -230,7 +230,9 @@ TEST_F(MotorTest, PerksWithNothingToActOnYetAreCountedNotApplied) {
 
 class MotorShopTest : public BoardTest {
 protected:
+    // Motors are bought while the board is arranged.
     GearTriggerAdded* Shop() {
+        gm->SwitchGameState(GameManager::GameState::GearArrange);
         auto* shop = runtime->CreateEntity("AddMotor")->AddComponent<GearTriggerAdded>();
         shop->addTriggerButton = runtime->CreateEntity("Button")->AddComponent<ButtonView>();
         shop->priceText = runtime->CreateEntity("Price")->AddComponent<TextView>();
@@ -250,6 +252,39 @@ TEST_F(MotorShopTest, EachMotorCostsTwiceTheLast) {
     EXPECT_EQ(built.grid->triggerGearHolders.size(), 3u);
     EXPECT_EQ(shop->priceText->Text(), "400");
     EXPECT_FALSE(shop->addTriggerButton->interactable) << "no coins left";
+}
+
+TEST_F(MotorShopTest, InCombatTheButtonIsHiddenAndBuysNothing) {
+    StartBoard(EmptyGrid(3, 2));
+    GearTriggerAdded* shop = Shop();
+    coins->coins = 100.0f;
+    shop->UpdateUI();
+    EXPECT_TRUE(shop->addTriggerButton->interactable);
+    gm->SwitchGameState(GameManager::GameState::Combat);
+    EXPECT_FALSE(shop->addTriggerButton->GetEntity().ActiveSelf());
+    EXPECT_FALSE(shop->addTriggerButton->interactable);
+    shop->OnButtonPressed();
+    EXPECT_FLOAT_EQ(coins->coins, 100.0f);
+    EXPECT_TRUE(built.grid->triggerGearHolders.empty());
+    gm->SwitchGameState(GameManager::GameState::GearArrange);
+    EXPECT_TRUE(shop->addTriggerButton->GetEntity().ActiveSelf());
+    EXPECT_TRUE(shop->addTriggerButton->Press());
+    EXPECT_FLOAT_EQ(coins->coins, 50.0f);
+}
+
+TEST_F(MotorShopTest, TheLastFreeCellFilledShowsNoRoom) {
+    StartBoard(EmptyGrid(2, 1));
+    GearTriggerAdded* shop = Shop();
+    coins->coins = 500.0f;
+    shop->UpdateUI();
+    EXPECT_EQ(shop->priceText->Text(), "50");
+    Place(0, 0, GearType::Weapon);
+    EXPECT_EQ(shop->priceText->Text(), "50") << "one cell is still free";
+    Place(1, 0, GearType::Weapon);
+    EXPECT_EQ(shop->priceText->Text(), "NO ROOM") << "the placement's rebind told the button";
+    EXPECT_FALSE(shop->addTriggerButton->interactable);
+    Cell(1, 0)->DetachGear();
+    EXPECT_EQ(shop->priceText->Text(), "50");
 }
 
 TEST_F(MotorShopTest, WithNoUsableFreeCellNothingIsCharged) {
