@@ -87,7 +87,7 @@ public:
         FillFreeCells();
         rt->RunFrames(30);  // grown in and bound
         if (game::WaveManager* waves = gm->waveManager.Get()) {
-            waves->standInCombat = false;  // no fighter falls, so the wave goes on
+            waves->spawnEnemies = false;  // no fighter comes, so the wave goes on
             if (waves->startWaveButton) waves->startWaveButton->Press();
         }
         gm->SwitchGameState(game::GameManager::GameState::Combat);

@@ -1,5 +1,7 @@
 #include "game/battle/character_handler.h"
 
+#include "game/battle/skin_manager.h"
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -736,6 +738,7 @@ const ItemData* UnifiedCharacterHandler::EnemyRecord(CharacterType type) {
 
 void UnifiedCharacterHandler::InitializeSkin(const SkinData& look) {
     skin = look;
+    if (SkinManager* skins = SkinsManager.Get()) skins->InitializeSkin(look);
 }
 
 void UnifiedCharacterHandler::InitCharacter(int level) {
@@ -765,8 +768,18 @@ bool UnifiedCharacterHandler::InitializeState(CharacterType type) {
                            kCharacterTypeNames.Name(type));
         return false;
     }
-    // Enemy looks come per type; a record without its own drawn parts takes the plain look.
-    const SkinData* look = record->GetSkinData(0);
+    // The current map dresses each enemy type; without a skin manager the record's own look (if any).
+    const SkinData* look = nullptr;
+    if (const SkinManager* skins = SkinsManager.Get()) {
+        look = skins->GetSkinForCurrentLevel(type);
+        if (!look) {
+            engine::Log::Error("SkinData not found for CharacterType: {}. Cannot initialize state.",
+                               kCharacterTypeNames.Name(type));
+            return false;
+        }
+    } else {
+        look = record->GetSkinData(0);
+    }
     const SkinData plain;
     const SkinData& chosen = look ? *look : plain;
     characterData = record;

@@ -219,21 +219,25 @@ engine::Routine WaveManager::SpawnEnemies() {
         const CharacterType type = entry.enemyType;
         GameManager* gm = GameManager::Instance();
         CharacterHandlerPool* pool = gm ? gm->characterHandlerPool.Get() : nullptr;
-        UnifiedCharacterHandler* enemy = pool ? pool->GetOrInstantiateEnemy(type) : nullptr;
-        if (!enemy) {
+        UnifiedCharacterHandler* enemy = spawnEnemies && pool ? pool->GetOrInstantiateEnemy(type) : nullptr;
+        if (spawnEnemies && !enemy) {
             const auto name = kCharacterTypeNames.Name(type);
             engine::Log::Warning(
-                "Skipped spawning enemy of type {} due to initialization failure (likely missing SkinData).", name);
+                "Skipped spawning enemy of type {} due to initialization failure (likely missing SkinData).",
+                name);
             --spawnedEnemy;
             if (zombiesLeft < spawnedEnemy) continue;
             engine::Log::Warning(
-                "SpawnEnemies: all remaining enemies skipped (missing skin for {}). Force-advancing wave.", name);
+                "SpawnEnemies: all remaining enemies skipped (missing skin for {}). Force-advancing wave.",
+                name);
             if (!subwaveEnded_) ContinueWave();
             co_return;
         }
         ++enemiesAppeared;
-        enemy->GetEntity().SetPosition(SpawnPosition());
-        enemy->IsCharacterAlive = true;
+        if (enemy) {
+            enemy->GetEntity().SetPosition(SpawnPosition());
+            enemy->IsCharacterAlive = true;
+        }
         const float wait =
             std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
         float elapsed = 0.0f;

@@ -41,6 +41,9 @@ public:
     // Where enemies appear: a random one of `spawnPoints`, else `universalSpawnPoint`.
     std::vector<engine::Ref<engine::Entity>> spawnPoints;
     engine::Ref<engine::Entity> universalSpawnPoint;
+    // False: a sub-wave's enemies are counted as they would appear but none is placed, for tests that
+    // drive the kills themselves.
+    bool spawnEnemies = true;
 
     void StartSystem();
     void HandleWaveStartClick();

@@ -7,8 +7,11 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_image.h"
 #include "game/art/board_art.h"
+#include "game/battle/battle_layers.h"
 #include "game/battle/character_handler.h"
+#include "game/battle/fighter_view.h"
 #include "game/battle/gear_info_popup.h"
+#include "game/battle/scenery_painter.h"
 #include "game/battle/wave_manager.h"
 #include "game/board/active_grid.h"
 #include "game/board/board_builder.h"
@@ -35,10 +38,21 @@
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
 
+#include <array>
+#include <string>
+
 namespace game::screens {
 
 namespace {
-constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fighter's spot below the field
+// The battlefield strip is canvas y 210..690: world y 7.5 down to 2.7 across the whole width. The
+// fighters' feet stand on the scenery's path line; the player holds the left end, enemies walk in
+// from past the right edge (the view ends at x 5.4).
+constexpr float kFootLine = SceneryPainter::kFootLineY;
+constexpr glm::vec3 kPlayerPosition{-4.1f, kFootLine, 0.0f};
+constexpr std::array<glm::vec3, 3> kSpawnPoints{
+    {{6.0f, kFootLine, 0.0f}, {6.0f, kFootLine + 0.22f, 0.0f}, {6.0f, kFootLine - 0.22f, 0.0f}}};
+// Behind everything else of the battlefield.
+constexpr int kSceneryLayer = -20;
 // World units per second squared. The pipe's tokens fall through it; projectiles and walkers make
 // their bodies with a gravity scale of 0, so only what should fall does.
 constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
@@ -197,6 +211,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     auto& content = runtime.Get<GameContent>();
     // The physics world outlives screens, so the battle sets the gravity it plays under.
     runtime.Get<engine::PhysicsWorld>().SetGravity(kBattleGravity);
+    battle_layers::ApplyBattleLayerMatrix(runtime.Get<engine::PhysicsWorld>());
 
     // The session first: it must be listening before the camera reports its first placement.
     engine::Entity* session = runtime.CreateEntity("GameManager");
@@ -207,7 +222,13 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     session->AddComponent<GearCatalogue>(&content.Weapons(), &content.Perks());
     session->AddComponent<GearConnectionManager>();
     session->AddComponent<GearHelper>();
-    gm->characterHandlerPool = session->AddComponent<CharacterHandlerPool>();
+    auto* enemies = session->AddComponent<CharacterHandlerPool>();
+    enemies->UnifiedCH = [] {
+        UnifiedCharacterHandler* enemy = MakeBareEnemy(*engine::Runtime::Current());
+        DressFighter(*enemy);
+        return enemy;
+    };
+    gm->characterHandlerPool = enemies;
     gm->UIgearPurchase = session->AddComponent<UIGearPurchase>();
     gm->missionTutorials = session->AddComponent<MissionTutorials>();
     gm->gearInfoPopup = session->AddComponent<GearInfoPopup>();
@@ -217,12 +238,28 @@ void BuildBattleScreen(engine::Runtime& runtime) {
 
     engine::Entity* wavesHost = runtime.CreateEntity("WaveManager");
     auto* waves = wavesHost->AddComponent<WaveManager>();
-    waves->standInCombat = true;
+    for (std::size_t i = 0; i < kSpawnPoints.size(); ++i) {
+        engine::Entity* point = runtime.CreateEntity("SpawnPoint" + std::to_string(i), wavesHost);
+        point->SetPosition(kSpawnPoints[i]);
+        waves->spawnPoints.emplace_back(point);
+    }
+    waves->universalSpawnPoint = waves->spawnPoints.front();
     gm->waveManager = waves;
+
+    auto* scenery = runtime.CreateEntity("Scenery")->AddComponent<SceneryPainter>();
+    scenery->sortingLayer = kSceneryLayer;
+    if (const Init* init = Init::instance()) {
+        if (const MapData* map = init->GetCurrentMapData()) scenery->SetMap(*map);
+    }
 
     engine::Entity* player = runtime.CreateEntity("Player");
     player->SetPosition(kPlayerPosition);
-    gm->playerCH = player->AddComponent<UnifiedCharacterHandler>();
+    auto* fighter = player->AddComponent<UnifiedCharacterHandler>();
+    fighter->characterData = &content.Fighters().player;
+    fighter->characterType = content.Fighters().player.characterType;
+    AddFighterParts(*fighter, CharacterTeam::PlayerTeam);
+    DressFighter(*fighter);
+    gm->playerCH = fighter;
 
     gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
     engine::Entity* cameraHost = runtime.CreateEntity("Camera");
@@ -237,9 +274,8 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     hud->waveText = AddText(top, "Wave", {24, 40, 306, 120}, "", Look::Title);
     // Centred on the bar: the balance every purchase of the battle is checked against.
     hud->battleCoinsText = AddBalance(top, "BattleCoins", {354, 44, 372, 112}, "icon/coin");
-    // Room for the board and the battlefield, which come with the next parts of the battle.
-    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 210, 1000, 480}, Look::Card),
-                             "BattlefieldLabel", {0, 190, 1000, 100}, "", Look::Title);
+    // Over the sky of the battlefield: how many of this sub-wave's enemies are still to fall.
+    hud->fieldText = AddText(canvas, "EnemiesLeft", {240, 214, 600, 60}, "", Look::Plain);
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
