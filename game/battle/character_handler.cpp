@@ -169,8 +169,7 @@ void CharacterHandler::OnUpdate() {
     }
     CheckTransitions();
     ExecuteState();
-    if (engine::RigidBody2D* body = rb.Get()) {
-        (void)body;
+    if (rb) {
         const glm::vec2 now = Position2D();
         const float dt = GetRuntime().DeltaTime();
         // At time scale 0 nothing moves: no walk, and no division by a zero frame.
@@ -366,9 +365,10 @@ void CharacterHandler::TakeDamage(float damageValue, CharacterHandler* attacker,
     if (!currentTarget && attacker && attacker->isAlive()) currentTarget = attacker;
 
     BuffsAndParams& stats = buffsAndParams;
-    // No draw at all without a miss chance: a fighter without the powerup leaves the stream alone.
-    if (stats.EnemyMissChancePercent > 0.0f &&
-        stats.EnemyMissChancePercent > GetRuntime().Rng("combat").Value() * 100.0f) {
+    // No draw at all without a miss chance: a fighter without the powerup leaves the stream alone. The
+    // draw may be exactly 1, so a full chance misses without asking it.
+    const float miss = stats.EnemyMissChancePercent;
+    if (miss >= 100.0f || (miss > 0.0f && miss > GetRuntime().Rng("combat").Value() * 100.0f)) {
         Play(SoundType::ZombieImpact);
         return;
     }
