@@ -791,8 +791,10 @@ void AddFighterParts(CharacterHandler& handler, CharacterTeam team) {
     e.SetLayer(player ? battle_layers::kPlayer : battle_layers::kEnemy);
     e.SetTag(player ? "Player" : "Enemy");
 
+    // Enemies walk as dynamic bodies; the player's fighter is only ever moved by code (the battlefield
+    // scroll), so walking enemies meet it without pushing it.
     engine::BodyDef body;
-    body.type = engine::BodyType::Dynamic;
+    body.type = player ? engine::BodyType::Kinematic : engine::BodyType::Dynamic;
     body.gravityScale = 0.0f;
     body.fixedRotation = true;
     handler.rb = e.AddComponent<engine::RigidBody2D>(body);
