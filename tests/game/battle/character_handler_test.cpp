@@ -207,6 +207,18 @@ TEST_F(FighterTest, AnEnemyWithNobodyInSightChasesALiveTargetAndOtherwiseWalksOn
     EXPECT_LT(enemy->GetEntity().Position().x, turned);
 }
 
+TEST_F(FighterTest, AMeleeEnemyThatBumpsIntoThePlayerTakesItAsItsTarget) {
+    UnifiedCharacterHandler* player = MakePlayer({0, 0, 0}, false);
+    UnifiedCharacterHandler* enemy = Spawn(CharacterType::Melee, {3, 0, 0});
+    enemy->detectionSensor->SwitchCollider(false);  // blind: only the touch can tell it
+    // Walking left at 2 a second, its body (radius 0.5) meets the player's after about a second.
+    GameSeconds(0.5f);
+    EXPECT_EQ(enemy->CurrentTarget(), nullptr);
+    GameSeconds(1.0f);
+    EXPECT_EQ(enemy->CurrentTarget(), player);
+    EXPECT_EQ(player->GetEntity().Position(), glm::vec3(0.0f)) << "walking enemies do not push the player";
+}
+
 // ------------------------------------------------------------------------------------------ sight
 
 TEST_F(FighterTest, HutsStayLastInSightAndThePlayersNearestChoiceIgnoresThemWhileAZombieIsSeen) {
@@ -350,6 +362,39 @@ TEST_F(FighterTest, AnEnemyTypeWithoutARecordIsNotProducedAndItsObjectGoesBack) 
     const std::size_t idle = enemies->enemyPool->IdleCount();
     EXPECT_EQ(enemies->GetOrInstantiateEnemy(CharacterType::BossArcher), nullptr);
     EXPECT_EQ(enemies->enemyPool->IdleCount(), idle);
+}
+
+TEST_F(FighterTest, ASilentDespawnAndAMergePayNothingAndOnlyTheMergeReportsAFall) {
+    UnifiedCharacterHandler* gone = Spawn(CharacterType::Melee, {30, 0, 0});
+    UnifiedCharacterHandler* kept = Spawn(CharacterType::Melee, {35, 0, 0});
+    UnifiedCharacterHandler* merged = Spawn(CharacterType::Melee, {40, 0, 0});
+    int falls = 0;
+    int kills = 0;
+    for (UnifiedCharacterHandler* e : {gone, kept, merged})
+        e->OnDied.Subscribe(e, [&](IDamagable*) { ++falls; });
+    gm->OnZombiesDied.Subscribe(gm, [&](CharacterHandler*) { ++kills; });
+    gone->DespawnSilently();
+    EXPECT_FALSE(gone->GetEntity().ActiveSelf());
+    EXPECT_FALSE(gone->isAlive());
+    EXPECT_EQ(falls, 0);
+    // The merge: the other one goes at once; health gains 70 % and attack 50 % of the base (100, 10)
+    // as bonuses, which no rule of the fight reads.
+    EXPECT_TRUE(kept->isSameType(*merged));
+    kept->UpgradeCharacter(merged);
+    EXPECT_FALSE(merged->GetEntity().ActiveSelf());
+    EXPECT_EQ(falls, 1);
+    EXPECT_FLOAT_EQ(kept->buffsAndParams.TotalHealthFlatBonus, 70.0f);
+    EXPECT_FLOAT_EQ(kept->buffsAndParams.AttackFlatBonus, 5.0f);
+    EXPECT_FLOAT_EQ(kept->buffsAndParams.TotalHealth, 100.0f);
+    EXPECT_EQ(kills, 0);
+    EXPECT_FLOAT_EQ(coins->coins, 0.0f);
+    // Powerup operations on the live stats.
+    kept->AddMaxHealth(20.0f);  // 120 of 120
+    kept->TakeDamage(60.0f, nullptr, false, std::nullopt);
+    kept->HealAndReset();  // + 200 % of the base 100, clamped to 120
+    EXPECT_FLOAT_EQ(kept->buffsAndParams.Health, 120.0f);
+    kept->MultiplySpeedPercent(50.0f);  // half the base walk of 2
+    EXPECT_FLOAT_EQ(kept->buffsAndParams.MoveSpeedFlatBonus, 1.0f);
 }
 
 // ------------------------------------------------------------------------------------------ the panel
