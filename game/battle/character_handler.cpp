@@ -171,8 +171,7 @@ void CharacterHandler::OnUpdate() {
     }
     CheckTransitions();
     ExecuteState();
-    if (engine::RigidBody2D* body = rb.Get()) {
-        (void)body;
+    if (rb) {
         const glm::vec2 now = Position2D();
         const float dt = GetRuntime().DeltaTime();
         // At time scale 0 nothing moves: no walk, and no division by a zero frame.
@@ -368,9 +367,10 @@ void CharacterHandler::TakeDamage(float damageValue, CharacterHandler* attacker,
     if (!currentTarget && attacker && attacker->isAlive()) currentTarget = attacker;
 
     BuffsAndParams& stats = buffsAndParams;
-    // No draw at all without a miss chance: a fighter without the powerup leaves the stream alone.
-    if (stats.EnemyMissChancePercent > 0.0f &&
-        stats.EnemyMissChancePercent > GetRuntime().Rng("combat").Value() * 100.0f) {
+    // No draw at all without a miss chance: a fighter without the powerup leaves the stream alone. The
+    // draw may be exactly 1, so a full chance misses without asking it.
+    const float miss = stats.EnemyMissChancePercent;
+    if (miss >= 100.0f || (miss > 0.0f && miss > GetRuntime().Rng("combat").Value() * 100.0f)) {
         Play(SoundType::ZombieImpact);
         return;
     }
@@ -804,8 +804,10 @@ void AddFighterParts(CharacterHandler& handler, CharacterTeam team) {
     e.SetLayer(player ? battle_layers::kPlayer : battle_layers::kEnemy);
     e.SetTag(player ? "Player" : "Enemy");
 
+    // Enemies walk as dynamic bodies; the player's fighter is only ever moved by code (the battlefield
+    // scroll), so walking enemies meet it without pushing it.
     engine::BodyDef body;
-    body.type = engine::BodyType::Dynamic;
+    body.type = player ? engine::BodyType::Kinematic : engine::BodyType::Dynamic;
     body.gravityScale = 0.0f;
     body.fixedRotation = true;
     handler.rb = e.AddComponent<engine::RigidBody2D>(body);

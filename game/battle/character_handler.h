@@ -190,9 +190,10 @@ public:
     static const ItemData* EnemyRecord(CharacterType type);
 };
 
-// Adds a fighter's parts to the object `handler` sits on and wires them: a dynamic body (no gravity,
-// no turning) with its collider on the team's body layer and tag, a sight sensor on the team's sight
-// layer, a gun, a panel, the pose animator, the particle set, the visual part and the ice sprite.
+// Adds a fighter's parts to the object `handler` sits on and wires them: a body (an enemy's dynamic,
+// the player's kinematic; no gravity, no turning) with its collider on the team's body layer and tag, a sight
+// sensor on the team's sight layer, a gun, a panel, the pose animator, the particle set, the visual part and
+// the ice sprite.
 void AddFighterParts(CharacterHandler& handler, CharacterTeam team);
 // A complete bare enemy object, inactive parts included; the pool's default template.
 UnifiedCharacterHandler* MakeBareEnemy(engine::Runtime& runtime);

@@ -17,6 +17,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +46,16 @@ glm::vec2 TargetVelocity(IDamagable* target) {
         if (const engine::RigidBody2D* body = fighter->rb.Get()) return body->Velocity();
     }
     return glm::vec2(0.0f);
+}
+
+// The weapon's bullet picture for a gear level, as WeaponData::BulletSprite picks it, without copying
+// the name on every shot.
+const SpriteName* BulletSpriteOf(const WeaponData& weapon, int level) {
+    const std::vector<SpriteName>& sprites = weapon.BulletSprites;
+    if (sprites.empty()) return nullptr;
+    const int last = static_cast<int>(sprites.size()) - 1;
+    const int index = level <= 1 ? 0 : std::min(level - 1, last);
+    return &sprites[static_cast<std::size_t>(index)];
 }
 
 bool HasOpponentInSight(const CharacterHandler& fighter) {
@@ -119,10 +130,9 @@ void GunsHandler::PlayerFire(Gear* card, int batchCount) {
     const float b = PlayerShotDamage(static_cast<float>(card->Damage()), fighter->AttackDamage(),
                                      AttackSkill(), batchCount);
     damage = critical ? 2.0f * b : b;
-    const SpriteName sprite = weapon->BulletSprite(card->gearLevel);
-    FireBulletAtSingleTarget(target, SpawnPosition(), damage, critical, &sprite, card->weaponType,
-                             weapon->ExtraStat, weapon->Knockback, weapon->bulletEffectType,
-                             weapon->rotateBullet);
+    FireBulletAtSingleTarget(target, SpawnPosition(), damage, critical,
+                             BulletSpriteOf(*weapon, card->gearLevel), card->weaponType, weapon->ExtraStat,
+                             weapon->Knockback, weapon->bulletEffectType, weapon->rotateBullet);
     PointHandAt(target);
     if (weapon->targetType == TargetType::CloseRange && HasOpponentInSight(*fighter)) bulletTargetIndex = 0;
 }
@@ -264,13 +274,13 @@ void GunsHandler::Fire(Gear* gear) {
     const float b =
         PlayerShotDamage(static_cast<float>(gear->Damage()), fighter->AttackDamage(), AttackSkill(), 1);
     const float criticalDamage = 2.0f * b;
-    const SpriteName sprite = weapon->BulletSprite(gear->gearLevel);
+    const SpriteName* sprite = BulletSpriteOf(*weapon, gear->gearLevel);
     for (int shot = 0; shot < gear->Amount; ++shot) {
         IDamagable* t = SelectPredictiveTarget(gear, predicted);
         if (!t || !t->isAlive()) break;
         const bool critical = IsCriticalHitBullet();
         damage = critical ? criticalDamage : b;
-        FireBulletAtSingleTarget(t, SpawnPosition(), damage, critical, &sprite, gear->weaponType,
+        FireBulletAtSingleTarget(t, SpawnPosition(), damage, critical, sprite, gear->weaponType,
                                  weapon->ExtraStat, weapon->Knockback, weapon->bulletEffectType,
                                  weapon->rotateBullet);
         predicted[t] -= damage;

@@ -41,7 +41,7 @@ public:
     void FireBulletAtSingleTarget(IDamagable* target, glm::vec3 spawnPos, float finalDamage, bool isCritical,
                                   const SpriteName* weaponSprite, WeaponType weaponType, float extraStat,
                                   float knockback, BulletEffectType effectType, bool rotateBullet);
-    bool IsCriticalHitBullet();
+    virtual bool IsCriticalHitBullet();
     float GetCriticalDamage() const;
     static glm::vec3 PredictiveDirection(IDamagable* target, glm::vec3 spawnPos, float speed);
     void Fire(Gear* gear);
