@@ -156,12 +156,17 @@ void PaintBackground(SpritePainter& p, int which) {
                 const double m = Wave(u, 3, 0.1);
                 return h * (m > 0.2 ? 0.18 : 0.55) + 10 * Wave(u, 11);
             });
-            Fill(cr, Color::Rgb(0xB8643C));
+            SetSource(cr, Color::Rgb(0xB8643C));
+            cairo_fill_preserve(cr);
+            // Layered rock, on the cliffs only.
+            cairo_save(cr);
+            cairo_clip(cr);
             for (int band = 0; band < 4; ++band) {
                 cairo_new_path(cr);
                 cairo_rectangle(cr, 0, h * (0.3 + band * 0.15), w, 6);
                 Fill(cr, Color{0.45f, 0.2f, 0.1f, 0.35f});
             }
+            cairo_restore(cr);
             Skyline(cr, w, h, [&](double u) { return h * 0.68 + 24 * Wave(u, 5, 0.2) + 8 * Wave(u, 13); });
             Fill(cr, Color::Rgb(0xD08A4E));
             // Cacti.
@@ -517,7 +522,7 @@ void PaintFreeze(SpritePainter& p, int k) {
     const float fade = static_cast<float>(k < 3 ? 1.0 : 1.0 - (k - 2) / 3.0);
     cairo_new_path(cr);
     CirclePath(cr, cx, cy, 30 + 60 * t);
-    Fill(cr, Color{0.55f, 0.85f, 1.0f, 0.35f * fade});
+    Fill(cr, Color{0.62f, 0.9f, 1.0f, 0.55f * fade});
     // Ice shards flying out.
     for (int i = 0; i < 8; ++i) {
         const double a = i * kTau / 8 + 0.2;
@@ -672,7 +677,7 @@ void PaintArmourBadge(SpritePainter& p) {
     const double w = p.Width(), h = p.Height();
     Ink ink;
     ink.band = 5;
-    Shaded(cr, ink, Palette::Steel, [&](cairo_t* c) {
+    Shaded(cr, ink, Palette::Sky, [&](cairo_t* c) {
         cairo_move_to(c, w * 0.5, h * 0.06);
         cairo_line_to(c, w * 0.9, h * 0.2);
         cairo_curve_to(c, w * 0.9, h * 0.6, w * 0.7, h * 0.82, w * 0.5, h * 0.95);
@@ -779,6 +784,29 @@ void PaintToken(SpritePainter& p) {
     Shaded(cr, ink, Palette::SlateLight, [&](cairo_t* x) { CirclePath(x, c, c, c * 0.62); });
 }
 
+// The machine pistol's shot: a burst of two short slugs, told apart from the single bullet.
+void PaintBurstShot(SpritePainter& p) {
+    cairo_t* cr = p.Context();
+    Ink ink;
+    ink.outline = 3;
+    ink.band = 3;
+    for (int i = 0; i < 2; ++i) {
+        const double x = 12 + i * 38, y = 36 + i * 22;
+        cairo_new_path(cr);
+        cairo_rectangle(cr, x - 10, y + 4, 14, 3);
+        Fill(cr, Color{1.0f, 0.85f, 0.4f, 0.7f});
+        Shaded(cr, ink, Palette::Brass, [&](cairo_t* c) {
+            cairo_move_to(c, x, y);
+            cairo_line_to(c, x + 20, y);
+            cairo_curve_to(c, x + 32, y, x + 32, y + 12, x + 20, y + 12);
+            cairo_line_to(c, x, y + 12);
+            cairo_close_path(c);
+        });
+        Shaded(
+            cr, ink, Palette::Copper, [&](cairo_t* c) { RoundRectPath(c, x - 4, y - 1, 8, 14, 2); }, false);
+    }
+}
+
 // "<prefix><name>" with name in `names`: its index, or -1.
 int Named(std::string_view name, std::string_view prefix, const auto& names) {
     if (!name.starts_with(prefix)) return -1;
@@ -842,6 +870,7 @@ engine::SpriteSpec BattleSpriteSpec(std::string_view name) {
     if (name == "pipe/joint") return spec(64, 64, 0.5f, 0.5f);
     if (name == "pipe/mouth") return spec(96, 80, 0.5f, 0.5f);
     if (name == "pipe/token") return spec(64, 64, 0.5f, 0.5f);
+    if (name == "bullet.Uzi") return spec(96, 96, 0.5f, 0.5f);
     return spec(64, 64, 0.5f, 0.5f);
 }
 
@@ -903,6 +932,7 @@ bool PaintBattleSprite(std::string_view name, SpritePainter& p) {
     if (name == "pipe/joint") return PaintPipeJoint(p), true;
     if (name == "pipe/mouth") return PaintPipeMouth(p), true;
     if (name == "pipe/token") return PaintToken(p), true;
+    if (name == "bullet.Uzi") return PaintBurstShot(p), true;
     return false;
 }
 
@@ -945,6 +975,9 @@ bool IsBattleSpriteName(std::string_view name, std::string_view layer) {
 }
 
 void RegisterBattleSprites(engine::SpriteLibrary& library) {
+    // Replaces the board's stand-in, which shows the single bullet for this weapon too.
+    library.Register("bullet.Uzi", BattleSpriteSpec("bullet.Uzi"),
+                     [](SpritePainter& p) { PaintBurstShot(p); });
     for (std::string& name : AllBattleSpriteNames()) {
         const engine::SpriteSpec spec = BattleSpriteSpec(name);
         library.Register(name, spec, [name](SpritePainter& p) {

@@ -108,7 +108,7 @@ Build BuildOf(const FighterLookId& id) {
             return b;
         }
         case CharacterType::FlyingTroop: {
-            Build b{34, 34, 19, 0, 0, 30, 9, 20, Head::Bat, Weapon::Claws};
+            Build b{44, 44, 24, 0, 0, 34, 11, 20, Head::Bat, Weapon::Claws};
             b.flies = true;
             return b;
         }
@@ -148,7 +148,7 @@ PoseState PoseOf(const Build& b, FighterPose pose, int frame) {
         s.armBack = 70;
         s.armBackReach = 0.7f;
     }
-    if (b.flies) s.hover = 38;
+    if (b.flies) s.hover = 70;
     switch (pose) {
         case FighterPose::Idle:
             s.bob = frame == 1 ? 2.0f : 0.0f;
@@ -158,10 +158,11 @@ PoseState PoseOf(const Build& b, FighterPose pose, int frame) {
             break;
         case FighterPose::Walk: {
             const float phase = static_cast<float>(frame) * 90.0f;
-            const float sw = static_cast<float>(std::sin(Rad(phase)));
-            s.legFront = 26.0f * sw;
-            s.legBack = -26.0f * sw;
-            s.bob = 4.0f * std::fabs(static_cast<float>(std::cos(Rad(phase))));
+            // Contact, passing, the other contact, passing: the legs apart on the even frames.
+            const float sw = static_cast<float>(std::cos(Rad(phase)));
+            s.legFront = 28.0f * sw;
+            s.legBack = -28.0f * sw;
+            s.bob = 4.0f * (1.0f - std::fabs(sw));
             s.armFront += zombie ? 6.0f * sw : -18.0f * sw;
             s.armBack += 18.0f * sw;
             s.wing = frame % 2 == 0 ? 1.0f : -1.0f;
@@ -608,10 +609,10 @@ void PaintWings(const Figure& f) {
         cairo_rotate(cr, -Rad(side == 0 ? 90 + spread : 60 + spread));
         Shaded(cr, f.ink, side == 0 ? Palette::Shade(membrane, -0.25f) : membrane, [&](cairo_t* c) {
             cairo_move_to(c, 0, 0);
-            cairo_line_to(c, -10, 60);
-            cairo_curve_to(c, -2, 52, 6, 54, 10, 62);
-            cairo_curve_to(c, 14, 50, 22, 48, 28, 52);
-            cairo_curve_to(c, 26, 34, 22, 14, 0, 0);
+            cairo_line_to(c, -14, 78);
+            cairo_curve_to(c, -3, 68, 8, 70, 13, 80);
+            cairo_curve_to(c, 18, 65, 29, 62, 36, 68);
+            cairo_curve_to(c, 34, 44, 29, 18, 0, 0);
             cairo_close_path(c);
         });
         cairo_restore(cr);
@@ -734,7 +735,7 @@ void PaintWeapon(const Figure& f) {
             }
             break;
         case Weapon::Blaster:
-            cairo_rotate(cr, -Rad(90));
+            // The barrel goes on along the arm, the grip hangs below it.
             Shaded(cr, f.ink, t.metal, [&](cairo_t* c) { RoundRectPath(c, -9, -4, 18, 40, 5); });
             Shaded(cr, f.ink, Palette::Copper, [&](cairo_t* c) { RoundRectPath(c, -6, 30, 12, 12, 3); });
             Shaded(cr, f.ink, Palette::Shade(wood, -0.2f),

@@ -52,7 +52,7 @@ void HealthBarPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
                    Number(P::Cream, engine::HAlign::Center));
     }
     auto& library = GetRuntime().Get<engine::SpriteLibrary>();
-    const float icon = kTextPx * 1.3f;
+    const float icon = kTextPx * 1.7f;
     if (armour > 0.0f) {
         if (armour != armourShown_) {
             armourShown_ = armour;
