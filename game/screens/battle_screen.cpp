@@ -10,8 +10,11 @@
 #include "game/battle/battle_layers.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/fighter_view.h"
+#include "game/battle/fire_area.h"
 #include "game/battle/gear_info_popup.h"
+#include "game/battle/pipe_painter.h"
 #include "game/battle/scenery_painter.h"
+#include "game/battle/shot_view.h"
 #include "game/battle/wave_manager.h"
 #include "game/board/active_grid.h"
 #include "game/board/board_builder.h"
@@ -22,6 +25,7 @@
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_helper.h"
+#include "game/board/gear_token.h"
 #include "game/board/gear_trigger_added.h"
 #include "game/content/game_content.h"
 #include "game/core/canvas_data.h"
@@ -53,6 +57,18 @@ constexpr std::array<glm::vec3, 3> kSpawnPoints{
     {{6.0f, kFootLine, 0.0f}, {6.0f, kFootLine + 0.22f, 0.0f}, {6.0f, kFootLine - 0.22f, 0.0f}}};
 // Behind everything else of the battlefield.
 constexpr int kSceneryLayer = -20;
+// The board spans world x -4..4 and y 2.6..-5.4; the pipe's intake is the strip just below it, its
+// path climbs the 1.4-unit margin left of the board. First point at the intake, last at the gun.
+constexpr glm::vec2 kPipeIntakeCentre{0.0f, -5.62f};
+constexpr glm::vec2 kPipeIntakeSize{8.6f, 0.24f};
+constexpr std::array<glm::vec3, 6> kPipeWaypoints{{{-4.2f, -5.62f, 0.0f},
+                                                   {-4.7f, -5.3f, 0.0f},
+                                                   {-4.7f, 1.8f, 0.0f},
+                                                   {-4.75f, 3.0f, 0.0f},
+                                                   {-4.6f, kFootLine + 0.5f, 0.0f},
+                                                   {-3.8f, kFootLine + 0.6f, 0.0f}}};
+// Over the scenery, under the board's pieces and the fighters.
+constexpr int kPipeLayer = -5;
 // World units per second squared. The pipe's tokens fall through it; projectiles and walkers make
 // their bodies with a gravity scale of 0, so only what should fall does.
 constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
@@ -78,7 +94,46 @@ PoolManager::Templates DrawnTemplates() {
         DressMotor(motor);
         return motor;
     };
+    t.dynamicBullet = [] {
+        GearToken* token = MakeGearTokenObject(*engine::Runtime::Current());
+        DressToken(token);
+        return token;
+    };
+    auto shot = [](const char* name) {
+        return [name]() -> BulletBaseClass* {
+            TrajectoryBullet2D* bullet = MakeProjectileObject(*engine::Runtime::Current(), name);
+            DressShot(bullet);
+            return bullet;
+        };
+    };
+    t.Bullet = shot("Bullet");
+    t.ParabolicBullet = shot("ParabolicBullet");
+    t.ExplosiveBullet = shot("ExplosiveBullet");
+    t.ExplosionParticle = [] {
+        engine::Entity* blast = MakeExplosionParticleObject(*engine::Runtime::Current());
+        DressExplosion(blast);
+        return blast;
+    };
+    t.fireEffect = [] {
+        engine::Entity* patch = MakeFireAreaObject(*engine::Runtime::Current());
+        DressFireArea(patch);
+        return patch;
+    };
     return t;
+}
+
+// The pipe: its intake lies across the foot of the board, where the tokens that fired gears drop
+// into it; it runs up the board's left margin into the battlefield and ends at the fighter's hand.
+void BuildPipe(engine::Runtime& runtime, GameManager* gm) {
+    MakePipeIntake(runtime, kPipeIntakeCentre, kPipeIntakeSize);
+    auto* pipe = runtime.CreateEntity("Pipe")->AddComponent<PipePainter>();
+    pipe->sortingLayer = kPipeLayer;
+    for (std::size_t i = 0; i < kPipeWaypoints.size(); ++i) {
+        engine::Entity* point = runtime.CreateEntity("PathPoint" + std::to_string(i), &pipe->GetEntity());
+        point->SetPosition(kPipeWaypoints[i]);
+        gm->pathPoints.emplace_back(point);
+        pipe->waypoints.push_back(kPipeWaypoints[i]);
+    }
 }
 
 // The layout the current level is played on; null when the level has none.
@@ -235,6 +290,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     session->AddComponent<GameInitializer>();
     gm->gearParent = runtime.CreateEntity("GearParent");
     gm->DynamicBtransform = runtime.CreateEntity("DynamicBullets");
+    BuildPipe(runtime, gm);
 
     engine::Entity* wavesHost = runtime.CreateEntity("WaveManager");
     auto* waves = wavesHost->AddComponent<WaveManager>();
