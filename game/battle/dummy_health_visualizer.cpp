@@ -8,6 +8,10 @@
 namespace game {
 
 void DummyHealthVisualizer::OnEnable() {
+    Bind();
+}
+
+void DummyHealthVisualizer::Bind() {
     if (!characterHandler) {
         if (const GameManager* gm = GameManager::Instance()) characterHandler = gm->playerCH.Get();
     }

@@ -20,13 +20,17 @@ public:
     engine::Ref<CharacterHandler> characterHandler;
     engine::Ref<CharacterCanvas> characterCanvas;
 
-    // Takes the player's fighter and panel from the session unless they were given.
+    // Takes the player's fighter and panel from the session unless they were given; on the first frame
+    // again, for a mirror made before the fighter had its panel.
     void OnEnable() override;
+    void OnStart() override { Bind(); }
     void OnDisable() override;
 
     void Show(int current, int maximum);
 
 private:
+    void Bind();
+
     engine::Subscription subscription_;
 };
 
