@@ -373,9 +373,10 @@ void SdlRenderer::DrawTexture(TextureId id, RectF src, RectF dst, float angleDeg
     const bool whole = !(src.w > 0.0f && src.h > 0.0f) ||
                        (src.x == 0.0f && src.y == 0.0f && src.w == static_cast<float>(slot->width) &&
                         src.h == static_cast<float>(slot->height));
-    if (software_ && whole && material == Material::Normal && angleDegrees == 0.0f && !flipX && !flipY) {
+    if (software_ && whole && material == Material::Normal) {
         // SDL's software renderer scales a copy through temporary surfaces, made and freed on every
         // draw; a texture drawn at a steady size is resampled once and then copied pixel for pixel.
+        // A turned or flipped copy still goes through SDL's own surfaces, but no longer scales too.
         // The size is the one that renderer draws at: the rectangle's size, truncated.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         if (w > 0 && h > 0 && (w != slot->width || h != slot->height)) {

@@ -137,7 +137,8 @@ TEST_F(SoftwareRenderer, ATextureDrawnAtASteadySizeIsResampledOnce) {
     EXPECT_EQ(renderer->CachedScaledCopies(), 0u) << "a size seen once may be a step of an animation";
     const std::uint32_t firstLeft = At(4, 8), firstRight = At(12, 8);
     frame(0.0f);
-    EXPECT_EQ(renderer->CachedScaledCopies(), 1u) << "16.7 x 16.2 is drawn as 16 x 16: the same copy";
+    EXPECT_EQ(renderer->CachedScaledCopies(), 1u)
+        << "16.7 x 16.2 is drawn as 16 x 16, and so is the turned one: one copy";
     // The copy shows what the scaled draw showed: a white left half, nothing on the right, the tint.
     EXPECT_EQ(At(4, 8) & 0xffffff, 0xffffffu);
     EXPECT_EQ(At(12, 8) & 0xffffff, 0u);
@@ -148,6 +149,8 @@ TEST_F(SoftwareRenderer, ATextureDrawnAtASteadySizeIsResampledOnce) {
     // of which 13..15 are white, so 7/8 white; x = 8 takes 15..18, only 15 white: 1/8.
     EXPECT_NEAR(Channel(At(7, 8), 8), 223, 6);
     EXPECT_NEAR(Channel(At(8, 8), 8), 32, 6);
+    EXPECT_EQ(At(40, 36) & 0xffffff, 0xffffffu) << "turned clockwise from the copy: the left half on top";
+    EXPECT_EQ(At(40, 44) & 0xffffff, 0u);
 
     // A size that changes every frame (a gear growing in) makes no copies; the steady ones stay.
     for (float size = 20.0f; size < 28.0f; size += 1.0f) frame(size);
