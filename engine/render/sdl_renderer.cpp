@@ -321,13 +321,16 @@ SDL_Texture* SdlRenderer::ScaledCopyOf(TextureSlot& slot, int width, int height)
         // copy is made when a later frame asks for the same size again.
         if (slot.scaled.size() < kScaledCopiesPerTexture) {
             slot.scaled.push_back({width, height, nullptr, frame_, frame_});
-        } else {
-            auto oldest = std::min_element(
-                slot.scaled.begin(), slot.scaled.end(),
-                [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastFrame < b.lastFrame; });
-            if (oldest->texture) SDL_DestroyTexture(oldest->texture);
-            *oldest = {width, height, nullptr, frame_, frame_};
+            return nullptr;
         }
+        auto oldest = std::min_element(
+            slot.scaled.begin(), slot.scaled.end(),
+            [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastFrame < b.lastFrame; });
+        // Sizes drawn in this very frame stay: with more sizes on screen than copies, the extra ones
+        // are scaled by SDL rather than every copy being made again and again.
+        if (oldest->lastFrame == frame_) return nullptr;
+        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+        *oldest = {width, height, nullptr, frame_, frame_};
         return nullptr;
     }
     found->lastFrame = frame_;

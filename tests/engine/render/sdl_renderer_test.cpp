@@ -159,6 +159,26 @@ TEST_F(SoftwareRenderer, ATextureDrawnAtASteadySizeIsResampledOnce) {
     EXPECT_EQ(renderer->CachedScaledCopies(), 0u);
 }
 
+TEST_F(SoftwareRenderer, MoreSteadySizesThanCopiesKeepTheFirstCopies) {
+    SpritePainter p(32, 32);
+    p.RoundedRect({0, 0, 32, 32}, 0, Fill::Solid(Color::White()));
+    const TextureId square = renderer->CreateTexture(32, 32, p.Pixels(), p.Stride());
+    const int sizes = static_cast<int>(SdlRenderer::kScaledCopiesPerTexture) + 2;
+    for (int frame = 0; frame < 4; ++frame) {
+        renderer->BeginFrame(Color::Black());
+        for (int i = 0; i < sizes; ++i) {
+            const float size = 10.0f + static_cast<float>(i);
+            renderer->DrawTexture(square, {}, {0, 0, size, size}, 0, {}, Color::White(), false, false);
+        }
+        renderer->EndFrame();
+        if (frame > 0) {
+            EXPECT_EQ(renderer->CachedScaledCopies(), SdlRenderer::kScaledCopiesPerTexture)
+                << "the extra sizes are drawn by SDL; no copy is thrown away for them";
+        }
+    }
+    EXPECT_EQ(At(14, 14) & 0xffffff, 0xffffffu) << "the largest, drawn without a copy, is there";
+}
+
 TEST_F(SoftwareRenderer, GeometryDrawsColouredTriangles) {
     const std::array<Vertex, 3> tri = {{{{0, 0}, kLeaf, {}}, {{64, 0}, kLeaf, {}}, {{0, 64}, kLeaf, {}}}};
     const std::array<int, 3> idx = {0, 1, 2};
