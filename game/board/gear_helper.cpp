@@ -40,8 +40,11 @@ void GearHelper::ApplyPerk(Gear* gear) {
             // Healing, armour and the powerup chest need the fighter's health and the powerup
             // panel, which this battle does not have yet.
             ++skippedPerks;
-            engine::Log::Info("GearHelper: perk {} has nothing to act on yet.",
-                              kPerkTypeNames.Name(gear->perkType));
+            if (bool& logged = skipLogged_[static_cast<std::size_t>(gear->perkType)]; !logged) {
+                logged = true;
+                engine::Log::Info("GearHelper: perk {} has nothing to act on yet.",
+                                  kPerkTypeNames.Name(gear->perkType));
+            }
             break;
         case PerkType::DamageBoost:
         case PerkType::AttackSpeed:
