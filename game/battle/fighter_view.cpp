@@ -55,7 +55,7 @@ void FighterView::OnLateUpdate() {
         p->burning = ch->isBurning;
         // The pop-in and the punch scale the visual part: the figure follows it.
         const engine::Entity* visual = ch->VisualTransform.Get();
-        p->scale = ch->scaleFactor * (visual ? std::abs(visual->LocalScale().y) : 1.0f);
+        p->scale = kDrawScale * ch->scaleFactor * (visual ? std::abs(visual->LocalScale().y) : 1.0f);
     }
     if (HealthBarPainter* b = bar.Get()) {
         const CharacterCanvas* canvas = ch->characterCanvas.Get();
@@ -75,6 +75,7 @@ void DressFighter(CharacterHandler& fighter) {
     auto* figure = e.AddComponent<FighterPainter>();
     figure->sortingLayer = kFigureLayer;
     auto* bar = e.AddComponent<HealthBarPainter>();
+    bar->offset.y *= FighterView::kDrawScale;
     bar->sortingLayer = kBarLayer;
     bar->playerSide = fighter.isPlayerTeam();
     bar->shown = false;

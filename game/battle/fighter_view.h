@@ -21,6 +21,8 @@ class FighterView : public engine::Component {
 public:
     // Seconds the white flash of a hit lasts.
     static constexpr float kHitFlashSeconds = 0.08f;
+    // Figures are drawn a little larger than their bodies, so that they read on a phone.
+    static constexpr float kDrawScale = 1.3f;
 
     engine::Ref<CharacterHandler> fighter;
     engine::Ref<FighterPainter> figure;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
@@ -235,7 +236,10 @@ engine::Routine WaveManager::SpawnEnemies() {
         }
         ++enemiesAppeared;
         if (enemy) {
-            enemy->GetEntity().SetPosition(SpawnPosition());
+            const glm::vec3 at = SpawnPosition();
+            enemy->GetEntity().SetPosition(at);
+            if (engine::RigidBody2D* body = enemy->rb.Get()) body->Teleport(glm::vec2(at));
+            enemy->lastPosition = glm::vec2(at);
             enemy->IsCharacterAlive = true;
         }
         const float wait =

@@ -327,11 +327,11 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     auto* canvasData = canvas->AddComponent<CanvasData>();
     auto* hud = canvas->AddComponent<BattleHud>();
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 200}, Look::Bar);
-    hud->waveText = AddText(top, "Wave", {24, 40, 306, 120}, "", Look::Title);
+    hud->waveText = AddText(top, "Wave", {24, 24, 306, 100}, "", Look::Title);
     // Centred on the bar: the balance every purchase of the battle is checked against.
     hud->battleCoinsText = AddBalance(top, "BattleCoins", {354, 44, 372, 112}, "icon/coin");
-    // Over the sky of the battlefield: how many of this sub-wave's enemies are still to fall.
-    hud->fieldText = AddText(canvas, "EnemiesLeft", {240, 214, 600, 60}, "", Look::Plain);
+    // Under the wave counter: how many of this sub-wave's enemies are still to fall.
+    hud->fieldText = AddText(top, "EnemiesLeft", {24, 124, 306, 60}, "", Look::Plain);
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
