@@ -38,8 +38,20 @@ void CameraController::FindCamera() {
     if (!cameraTransform && cam) cameraTransform = &cam->GetEntity();
 }
 
+// The framings are the camera's local position, and the battlefield scroller carries the camera's
+// parent on to the next wave. A camera standing on nothing gets a rig at the origin to stand on;
+// otherwise the framing and the scroll would fight over one position, and every framing after a
+// scroll would pull the camera back to the first wave.
+void CameraController::EnsureRig() {
+    engine::Entity* e = cameraTransform.Get();
+    if (!e || e->Parent()) return;
+    engine::Entity* rig = GetRuntime().CreateEntity("CameraRig");
+    e->SetParent(rig, true);
+}
+
 void CameraController::OnStart() {
     FindCamera();
+    EnsureRig();
     if (GameManager* gm = GameManager::Instance()) {
         session_ = gm;
         stateSubscription_ =

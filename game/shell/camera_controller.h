@@ -44,7 +44,8 @@ public:
     float shakeStrength = 0.1f;   // world units: ten canvas pixels
     float shakeCooldown = 0.15f;  // seconds of game time between two shakes at least
     float lastShakeTime = -std::numeric_limits<float>::infinity();
-    // Taken from the camera's own entity (or the main camera) at the first frame when left empty.
+    // Taken from the camera's own entity (or the main camera) at the first frame when left empty. The
+    // framings move cameraTransform within its parent; one without a parent is given a rig then.
     engine::Ref<engine::Camera> cam;
     engine::Ref<engine::Entity> cameraTransform;
     engine::Event<> CameraSetupCompleted;
@@ -60,6 +61,7 @@ public:
 
 private:
     void FindCamera();
+    void EnsureRig();
     void RefreshSwipeTutorial();
 
     engine::Tween moveTween_;

@@ -163,6 +163,10 @@ TEST_F(BattleCameraTest, FollowsTheSessionsStatesAndReportsEachPlacement) {
     ASSERT_NE(camera, nullptr);
     EXPECT_FLOAT_EQ(camera->orthographicSize, 9.6f);
     EXPECT_EQ(camera->GetEntity().Position(), glm::vec3(0.0f));
+    // The screen's camera stands on nothing; it is given a rig at the origin for the scroll to carry.
+    ASSERT_NE(camera->GetEntity().Parent(), nullptr);
+    EXPECT_EQ(camera->GetEntity().Parent()->Name(), "CameraRig");
+    EXPECT_EQ(camera->GetEntity().Parent()->Position(), glm::vec3(0.0f));
 
     controller->cameraDatas[0].position = {0.0f, 1.0f};
     int placed = 0;

@@ -17,14 +17,14 @@ using State = GameManager::GameState;
 
 class MoveableElementsTest : public testing::BattleTest {
 protected:
-    // The battle's camera moved onto a rig, the scroller, and four tiles 10.8 units wide (one screen)
+    // The battle's camera on the rig it stands on, the scroller, and four tiles 10.8 units wide (one screen)
     // at x 0, 10.8, 21.6 and 32.4, at y 3 and depth 0.5.
     void SetUpScroll(float deltaX) {
         EnterBattle(0, 1);
         camera = gm->cameraController->cam.Get();
         ASSERT_NE(camera, nullptr);
-        rig = runtime->CreateEntity("CameraRig");
-        camera->GetEntity().SetParent(rig);
+        rig = camera->GetEntity().Parent();
+        ASSERT_NE(rig, nullptr);
         engine::Entity* host = runtime->CreateEntity("MoveableElements");
         scroller = host->AddComponent<MoveableElements>();
         scroller->DeltaX = deltaX;
@@ -73,6 +73,9 @@ TEST_F(MoveableElementsTest, AWaveScrollCarriesEverythingOnAndEndsInArranging) {
     EXPECT_FALSE(lines->IsEmitting());
     EXPECT_EQ(states, (std::vector<State>{State::Transitioning, State::GearArrange}));
     EXPECT_EQ(gm->state, State::GearArrange);
+    // The arranging framing that follows moves the camera on its rig, not back to the first wave.
+    RunGameSeconds(1.1f);
+    EXPECT_FLOAT_EQ(camera->GetEntity().Position().x, 24.0f);
 }
 
 // The camera ends at x 24 with 5.4 units either side (9.6 x 1080 / 1920), so the left edge is 18.6.
