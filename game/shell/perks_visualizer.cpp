@@ -5,6 +5,7 @@
 #include "game/art/palette.h"
 
 #include <fmt/format.h>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <array>
@@ -216,8 +217,8 @@ void PerksVisualizer::Apply(int slot) {
     const float life = std::clamp(m.age / kLabelSeconds, 0.0f, 1.0f);
     const float fadeFrom = 1.0f - fadeShare;
     const float alpha = life <= fadeFrom || fadeShare <= 0.0f ? 1.0f : 1.0f - (life - fadeFrom) / fadeShare;
+    // The outline fades too: it is drawn at the text's alpha.
     label.color = m.color.WithAlpha(m.color.a * alpha);
-    label.outlineColor = label.outlineColor.WithAlpha(alpha);
     label.GetEntity().SetLocalPosition(m.rest + glm::vec3(0.0f, riseDistance * life, 0.0f));
 }
 
@@ -245,11 +246,13 @@ PerksVisualizer* AddPerksVisualizer(engine::Entity* parent, int labels, float he
     engine::Entity* host = runtime.CreateEntity("PerkLabels", parent);
     host->SetLocalPosition({0.0f, height, 0.0f});
     auto* visualizer = host->AddComponent<PerksVisualizer>();
-    // Labels that appear together stand side by side rather than on top of each other.
-    constexpr std::array<float, 3> kColumns{0.0f, 0.45f, -0.45f};
+    // Labels that appear together stand apart rather than on top of each other: one in the middle,
+    // then either side a little higher (a number of four digits is about 1.2 units wide).
+    constexpr std::array<glm::vec2, 4> kPlaces{{{0.0f, 0.0f}, {1.1f, 0.35f}, {-1.1f, 0.35f}, {0.0f, 0.7f}}};
     for (int i = 0; i < labels; ++i) {
         engine::Entity* e = runtime.CreateEntity(fmt::format("PerkLabel{}", i), host);
-        e->SetLocalPosition({kColumns[static_cast<std::size_t>(i) % kColumns.size()], 0.0f, 0.0f});
+        const glm::vec2 place = kPlaces[static_cast<std::size_t>(i) % kPlaces.size()];
+        e->SetLocalPosition({place.x, place.y, 0.0f});
         auto* text = e->AddComponent<engine::WorldText>();
         text->bold = true;
         text->outlineWidth = 0.05f;

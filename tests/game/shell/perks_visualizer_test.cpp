@@ -4,7 +4,13 @@
 #include "game/shell/perks_visualizer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
+#include "tests/game/battle_rig.h"
 #include "tests/game/shell/shell_rig.h"
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -14,8 +20,12 @@ namespace {
 
 using testing::ShellTest;
 
+}  // namespace
+
 const engine::Color kWhite = engine::Color::White();
 const engine::Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+
+namespace {
 
 class PerksVisualizerTest : public ShellTest {
 protected:
@@ -191,6 +201,43 @@ TEST_F(PerksVisualizerTest, AFighterPutAwayGetsAllItsLabelsBack) {
     engine::LogCapture log;
     for (int i = 0; i < 4; ++i) visualizer->TriggerPerk("ok", kWhite);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class BattleLabelsTest : public testing::BattleTest {};
+
+// On the battle screen the player's sum is drawn in the world above the fighter, a critical beside it.
+TEST_F(BattleLabelsTest, TheSumIsDrawnAboveTheFighter) {
+    EnterBattle(0, 1);
+    PerksVisualizer* labels = AddPerksVisualizer(&player->GetEntity());
+    ASSERT_NE(labels, nullptr);
+    labels->TriggerDamage(10.0f, kWhite, false);
+    labels->TriggerDamage(12.5f, kWhite, false);
+    labels->TriggerDamage(40.0f, kRed, true);
+    runtime->RunFrames(6);
+    auto& system = runtime->Get<engine::RenderSystem>();
+    auto* renderer = dynamic_cast<engine::NullRenderer*>(&system.GetRenderer());
+    ASSERT_NE(renderer, nullptr);
+    system.Draw();
+    const engine::Camera* camera = engine::Camera::Main();
+    const glm::vec2 fighter = camera->WorldToScreen(player->GetEntity().Position());
+    int found = 0;
+    for (std::size_t i = 0; i < renderer->RecordCount(); ++i) {
+        const auto& r = renderer->Records()[i];
+        if (r.kind != engine::NullRenderer::DrawKind::Text || (r.text != "22.5" && r.text != "40")) continue;
+        ++found;
+        EXPECT_LT(r.box.y, fighter.y - 100.0f) << r.text << ": over a unit above the fighter";
+    }
+    EXPECT_EQ(found, 2);
+    const std::string picture = dataDir.Path() / "battle_labels.png";
+    const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
+    EXPECT_TRUE(engine::RunFramesAndSaveScreenshot(
+        *runtime, 1, keep && *keep ? (std::filesystem::path(keep) / "battle_labels.png").string() : picture));
 }
 
 }  // namespace
