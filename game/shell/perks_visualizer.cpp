@@ -55,6 +55,11 @@ std::vector<PerkStyle> PerksVisualizer::DefaultStyles() {
 }
 
 void PerksVisualizer::InitializePerks() {
+    // A hide timer left running would later put away a label that has been handed out again.
+    StopAllRoutines();
+    damageRoutine = 0;
+    activeDamageText = nullptr;
+    accumulatedDamage = 0.0f;
     if (motion_.size() != TextsArray.size()) {
         motion_.assign(TextsArray.size(), LabelMotion{});
         for (std::size_t i = 0; i < TextsArray.size(); ++i) {
@@ -62,13 +67,9 @@ void PerksVisualizer::InitializePerks() {
                 motion_[i].rest = label->GetEntity().LocalPosition();
         }
     }
+    for (LabelMotion& m : motion_) m.hide = 0;
     TestsQueue.Reset(TextsArray.size());
-    for (std::size_t i = 0; i < TextsArray.size(); ++i) {
-        engine::WorldText* label = TextsArray[i].Get();
-        if (!label) continue;
-        label->GetEntity().SetActive(false);
-        TestsQueue.Push(static_cast<int>(i));
-    }
+    for (std::size_t i = 0; i < TextsArray.size(); ++i) HideLabel(static_cast<int>(i));
 }
 
 int PerksVisualizer::SlotOf(const engine::WorldText* label) const {

@@ -172,20 +172,30 @@ TEST_F(PerksVisualizerTest, LabelsRiseAndFade) {
     EXPECT_EQ(label->GetEntity().LocalPosition(), rest) << "back in place for its next use";
 }
 
-TEST_F(PerksVisualizerTest, DeactivateAllTextsPutsEveryLabelAway) {
-    visualizer->TriggerDamage(1.0f, kWhite, false);
-    visualizer->TriggerDamage(2.0f, kRed, true);
-    visualizer->TriggerPerk(ShowPerk::DoubleTurn);
-    visualizer->DeactivateAllTexts();
-    EXPECT_TRUE(Shown().empty());
-    EXPECT_EQ(visualizer->TestsQueue.Size(), 4u);
-    EXPECT_EQ(visualizer->activeDamageText.Get(), nullptr);
-    EXPECT_EQ(visualizer->accumulatedDamage, 0.0f);
-    // The stopped timers hide nothing later: a label shown now lives its whole 0.8 s.
-    RunFrames(30);
-    visualizer->TriggerDamage(6.0f, kWhite, false);
-    RunFrames(40);
-    EXPECT_EQ(Shown().size(), 1u);
+// Both put every label away and stop its timer: a label shown afterwards lives its whole 0.8 s, where a
+// timer left running from before would hide it 0.8 s after the first labels appeared.
+TEST_F(PerksVisualizerTest, DeactivateAllTextsAndInitializePerksPutEveryLabelAway) {
+    for (const bool deactivate : {true, false}) {
+        const char* name = deactivate ? "DeactivateAllTexts" : "InitializePerks";
+        visualizer->TriggerDamage(1.0f, kWhite, false);
+        visualizer->TriggerDamage(2.0f, kRed, true);
+        visualizer->TriggerPerk(ShowPerk::DoubleTurn);
+        if (deactivate) {
+            visualizer->DeactivateAllTexts();
+        } else {
+            visualizer->InitializePerks();
+        }
+        EXPECT_TRUE(Shown().empty()) << name;
+        EXPECT_EQ(visualizer->TestsQueue.Size(), 4u) << name;
+        EXPECT_EQ(visualizer->activeDamageText.Get(), nullptr) << name;
+        EXPECT_EQ(visualizer->accumulatedDamage, 0.0f) << name;
+        RunFrames(30);
+        visualizer->TriggerDamage(6.0f, kWhite, false);
+        RunFrames(40);
+        EXPECT_EQ(Shown().size(), 1u) << name;
+        RunFrames(20);
+        EXPECT_TRUE(Shown().empty()) << name;
+    }
 }
 
 // A fighter put away by its pool loses its timers; its labels must not stay taken for ever.
