@@ -1,5 +1,7 @@
 #include "game/battle/character_canvas.h"
 
+#include "game/shell/perks_visualizer.h"
+
 #include "game/battle/character_handler.h"
 #include "game/economy/number_format.h"
 
@@ -19,6 +21,7 @@ void CharacterCanvas::InitCanvas(CharacterHandler* characterHandler) {
     bossIconShown = IsBoss(characterHandler->characterType);
     forceEnable = bossIconShown;
     RefreshHealthUI();
+    if (PerksVisualizer* labels = perkVisualizer.Get()) labels->InitializePerks();
     if (characterHandler->isPlayerTeam()) {
         CallLater("RefreshHealthUI", kPlayerRefreshDelay, [this] { RefreshHealthUI(); });
     }
@@ -30,6 +33,7 @@ void CharacterCanvas::InitCanvas(EnemySpawnerHut* hut) {
     bossIconShown = false;
     forceEnable = false;
     RefreshHealthUI();
+    if (PerksVisualizer* labels = perkVisualizer.Get()) labels->InitializePerks();
 }
 
 void CharacterCanvas::SetHutHealth(float current, float total) {

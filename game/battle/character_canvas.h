@@ -13,6 +13,7 @@
 namespace game {
 
 class CharacterHandler;
+class PerksVisualizer;
 
 class CharacterCanvas : public engine::Component {
 public:
@@ -27,6 +28,7 @@ public:
 
     engine::Ref<CharacterHandler> attachedCH;
     engine::Ref<EnemySpawnerHut> attachedHut;
+    engine::Ref<PerksVisualizer> perkVisualizer;  // the floating numbers and labels; optional
     // A hut's health as the hut reports it; a total below 0: the hut has no stats.
     float hutHealth = 0.0f;
     float hutTotalHealth = -1.0f;

@@ -1,6 +1,8 @@
 #include "game/battle/character_handler.h"
 
 #include "game/battle/skin_manager.h"
+#include "game/shell/camera_controller.h"
+#include "game/shell/perks_visualizer.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -140,6 +142,7 @@ void CharacterHandler::InitPoolObj(PoolHandle<CharacterHandler> pool) {
     ResetEffects();
     ResetAnimator();
     if (CharacterCanvas* canvas = characterCanvas.Get()) canvas->visible = true;
+    if (PerksVisualizer* labels = Labels()) labels->DeactivateAllTexts();
     EnableBody();
     if (DetectionSensor* sensor = detectionSensor.Get()) sensor->SwitchCollider(false);
     currentTarget.Reset();
@@ -153,6 +156,7 @@ void CharacterHandler::OnPooled() {
     CancelAllCalls();
     ResetEffects();
     ResetAnimator();
+    if (PerksVisualizer* labels = Labels()) labels->DeactivateAllTexts();
     currentTarget.Reset();
     ClearSight();
     IsCharacterAlive = false;
@@ -371,6 +375,7 @@ void CharacterHandler::TakeDamage(float damageValue, CharacterHandler* attacker,
     // draw may be exactly 1, so a full chance misses without asking it.
     const float miss = stats.EnemyMissChancePercent;
     if (miss >= 100.0f || (miss > 0.0f && miss > GetRuntime().Rng("combat").Value() * 100.0f)) {
+        if (PerksVisualizer* labels = Labels()) labels->TriggerPerk(ShowPerk::Miss);
         Play(SoundType::ZombieImpact);
         return;
     }
@@ -391,11 +396,21 @@ void CharacterHandler::TakeDamage(float damageValue, CharacterHandler* attacker,
 
     stats.Health -= dmg;
     if (CharacterCanvas* canvas = characterCanvas.Get()) canvas->RefreshHealthUI();
+    if (CameraController* camera = CameraController::Instance()) camera->ShakeCamera();
     HitEffects(critical);
+    if (PerksVisualizer* labels = Labels()) {
+        labels->TriggerDamage(dmg, critical ? engine::Color{1.0f, 0.0f, 0.0f, 1.0f} : engine::Color::White(),
+                              critical);
+    }
     Punch();
     SetAnimTrigger(fighter_anim::kHit);
     if (!isPlayerTeam()) Play(SoundType::ZombieImpact);
     if (stats.Health <= 0.0f) CharacterDied();
+}
+
+PerksVisualizer* CharacterHandler::Labels() const {
+    const CharacterCanvas* canvas = characterCanvas.Get();
+    return canvas ? canvas->perkVisualizer.Get() : nullptr;
 }
 
 void CharacterHandler::HitEffects(bool /*critical*/) {

@@ -37,6 +37,7 @@ class CharacterCanvas;
 class DetectionSensor;
 class UXmanager;
 class SkinManager;
+class PerksVisualizer;
 
 class CharacterHandler : public engine::Component, public IDamagable {
 public:
@@ -165,6 +166,7 @@ protected:
     void ClearSight();
     void Punch();
     void HitEffects(bool critical);
+    PerksVisualizer* Labels() const;
     void EnemyPayout();
     glm::vec2 Position2D() const;
 

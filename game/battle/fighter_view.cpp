@@ -9,6 +9,7 @@
 #include "game/battle/fighter_painter.h"
 #include "game/battle/health_bar_painter.h"
 #include "game/battle/skin_manager.h"
+#include "game/shell/perks_visualizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,10 @@ void DressFighter(CharacterHandler& fighter) {
     auto* skins = e.AddComponent<SkinManager>();
     skins->painter = figure;
     if (auto* unified = dynamic_cast<UnifiedCharacterHandler*>(&fighter)) unified->SkinsManager = skins;
+    if (CharacterCanvas* canvas = fighter.characterCanvas.Get()) {
+        // The numbers rise from just above the health bar.
+        canvas->perkVisualizer = AddPerksVisualizer(&e, 4, bar->offset.y + 0.3f);
+    }
     auto* view = e.AddComponent<FighterView>();
     view->fighter = &fighter;
     view->figure = figure;
