@@ -679,8 +679,9 @@ TrajectoryBullet2D* MakeProjectileObject(engine::Runtime& runtime, const char* n
     engine::Entity* root = runtime.CreateEntity(name);
     root->SetLayer(battle_layers::kPlayerProjectile);
     engine::BodyDef body;
-    body.type = engine::BodyType::Kinematic;
+    body.type = engine::BodyType::Dynamic;
     body.gravityScale = 0.0f;
+    body.fixedRotation = true;
     root->AddComponent<engine::RigidBody2D>(body);
     root->AddComponent<engine::Collider>(engine::ColliderDef::Circle(0.15f).Trigger());
     engine::Entity* visual = runtime.CreateEntity("Visual", root);

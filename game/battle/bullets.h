@@ -194,8 +194,10 @@ private:
     glm::vec2 returnHeading_{0.0f};  // a boomerang on its way home
 };
 
-// A complete projectile as the bullet pool hands it out: a kinematic body (it is moved by code, never
-// pushed), a small trigger, its trail, its rocket and freeze trails and the spinning picture's node.
+// A complete projectile as the bullet pool hands it out: a weightless dynamic body with a small trigger
+// (a trigger is never pushed; a dynamic body lets Box2D pair it with walkers of any body type, which
+// costs far less than the runtime's own pairing of code-moved bodies), its trail, its rocket and
+// freeze trails and the spinning picture's node.
 TrajectoryBullet2D* MakeProjectileObject(engine::Runtime& runtime, const char* name = "Bullet");
 // The one-shot burst an explosion plays where it goes off.
 engine::Entity* MakeExplosionParticleObject(engine::Runtime& runtime);
