@@ -85,7 +85,7 @@ public:
     DamagableRef nextEnemy;
     float damageReductionFactor = 0.6f;
 
-    // Set by the pool on every hand-out (the flight's parameters, Part of the gun's aim).
+    // Set by the pool on every hand-out: the flight's parameters, read by the gun's aim.
     float arcHeight = 0.0f;
     float arcHeightVariation = 0.5f;
     bool isTrajectoryBullet = true;
@@ -179,6 +179,8 @@ public:
     void RotateToVelocity(glm::vec2 v);
 
     void OnUpdate() override;
+    // Before each step: a wall's contact stops the body, so a bounce reflects the velocity it hit with.
+    void OnFixedUpdate(float dt) override;
     void OnCollisionEnter(engine::Collider& other) override;
 
 protected:
@@ -192,6 +194,7 @@ private:
     void ShowVisuals(bool shown);
 
     glm::vec2 returnHeading_{0.0f};  // a boomerang on its way home
+    glm::vec2 stepVelocity_{0.0f};   // as the last physics step began
 };
 
 // A complete projectile as the bullet pool hands it out: a weightless dynamic body with a small trigger
