@@ -612,6 +612,11 @@ void TrajectoryBullet2D::AfterContact(engine::Collider& other, IDamagable* hit) 
     }
 }
 
+void TrajectoryBullet2D::OnFixedUpdate(float /*dt*/) {
+    if (!isRicochet) return;
+    if (const engine::RigidBody2D* body = rb.Get()) stepVelocity_ = body->Velocity();
+}
+
 void TrajectoryBullet2D::OnCollisionEnter(engine::Collider& other) {
     if (isKilled || !isRicochet) return;
     if ((ricochetLayers & engine::LayerBit(other.Layer())) == 0) return;
@@ -623,7 +628,7 @@ void TrajectoryBullet2D::OnCollisionEnter(engine::Collider& other) {
     engine::RigidBody2D* body = rb.Get();
     if (!body) return;
     const glm::vec2 n = GetRuntime().Get<engine::PhysicsWorld>().CurrentContact().normal;
-    const glm::vec2 v = body->Velocity();
+    const glm::vec2 v = stepVelocity_;
     const glm::vec2 reflected = UnitOrZero(v - 2.0f * glm::dot(v, n) * n) * bulletSpeed;
     body->SetVelocity(reflected);
     RotateToVelocity(reflected);
@@ -667,7 +672,7 @@ void TrajectoryBullet2D::OnPooled() {
     returning = false;
     lifetimeSupplied = false;
     trajectoryRicochetCount = 0;
-    startPos = targetPos = prevPos = dir = returnHeading_ = glm::vec2(0.0f);
+    startPos = targetPos = prevPos = dir = returnHeading_ = stepVelocity_ = glm::vec2(0.0f);
     travelTime = startTime = disableTimer = 0.0f;
     ClearTrail();
 }
@@ -679,8 +684,9 @@ TrajectoryBullet2D* MakeProjectileObject(engine::Runtime& runtime, const char* n
     engine::Entity* root = runtime.CreateEntity(name);
     root->SetLayer(battle_layers::kPlayerProjectile);
     engine::BodyDef body;
-    body.type = engine::BodyType::Kinematic;
+    body.type = engine::BodyType::Dynamic;
     body.gravityScale = 0.0f;
+    body.fixedRotation = true;
     root->AddComponent<engine::RigidBody2D>(body);
     root->AddComponent<engine::Collider>(engine::ColliderDef::Circle(0.15f).Trigger());
     engine::Entity* visual = runtime.CreateEntity("Visual", root);

@@ -85,7 +85,7 @@ public:
     DamagableRef nextEnemy;
     float damageReductionFactor = 0.6f;
 
-    // Set by the pool on every hand-out (the flight's parameters, Part of the gun's aim).
+    // Set by the pool on every hand-out: the flight's parameters, read by the gun's aim.
     float arcHeight = 0.0f;
     float arcHeightVariation = 0.5f;
     bool isTrajectoryBullet = true;
@@ -179,6 +179,8 @@ public:
     void RotateToVelocity(glm::vec2 v);
 
     void OnUpdate() override;
+    // Before each step: a wall's contact stops the body, so a bounce reflects the velocity it hit with.
+    void OnFixedUpdate(float dt) override;
     void OnCollisionEnter(engine::Collider& other) override;
 
 protected:
@@ -192,10 +194,13 @@ private:
     void ShowVisuals(bool shown);
 
     glm::vec2 returnHeading_{0.0f};  // a boomerang on its way home
+    glm::vec2 stepVelocity_{0.0f};   // as the last physics step began
 };
 
-// A complete projectile as the bullet pool hands it out: a kinematic body (it is moved by code, never
-// pushed), a small trigger, its trail, its rocket and freeze trails and the spinning picture's node.
+// A complete projectile as the bullet pool hands it out: a weightless dynamic body with a small trigger
+// (a trigger is never pushed; a dynamic body lets Box2D pair it with walkers of any body type, which
+// costs far less than the runtime's own pairing of code-moved bodies), its trail, its rocket and
+// freeze trails and the spinning picture's node.
 TrajectoryBullet2D* MakeProjectileObject(engine::Runtime& runtime, const char* name = "Bullet");
 // The one-shot burst an explosion plays where it goes off.
 engine::Entity* MakeExplosionParticleObject(engine::Runtime& runtime);

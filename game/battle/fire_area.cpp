@@ -79,6 +79,7 @@ engine::Entity* MakeFireAreaObject(engine::Runtime& runtime) {
     engine::BodyDef body;
     body.type = engine::BodyType::Kinematic;
     body.gravityScale = 0.0f;
+    body.fixedRotation = true;
     root->AddComponent<engine::RigidBody2D>(body);
     root->AddComponent<engine::Collider>(engine::ColliderDef::Circle(1.0f).Trigger());
     auto* flames = root->AddComponent<engine::ParticleEffect>();

@@ -37,8 +37,9 @@ private:
     bool burning_ = false;
 };
 
-// A fire patch ready for the fire-effect pool: a kinematic body (pooled patches are moved by code and
-// must still meet the huts, which stand on static bodies), its trigger and its flames.
+// A fire patch ready for the fire-effect pool: a kinematic body (a pooled patch is moved by code and
+// must still meet the huts, which stand on static bodies), its trigger and its flames. Patches overlap
+// one another a lot: as kinematic bodies those pairs never reach Box2D's contact list.
 engine::Entity* MakeFireAreaObject(engine::Runtime& runtime);
 
 }  // namespace game

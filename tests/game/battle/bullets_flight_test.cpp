@@ -132,5 +132,39 @@ TEST_F(ShotTest, AnArcThrownWhereAWalkingTargetWillBeHitsIt) {
     }
 }
 
+TEST_F(ShotTest, ABouncingShotGlancesOffWallsUntilItsBouncesRunOut) {
+    // A shot with a solid body between two walls 3 to either side: off the right one straight back,
+    // and with two bounces allowed it ends on the left one.
+    auto wall = [&](float x) {
+        engine::Entity* w = runtime->CreateEntity("Wall");
+        w->SetLayer(battle_layers::kEnemy);
+        w->SetPosition({x, 0.0f, 0.0f});
+        w->AddComponent<engine::Collider>(engine::ColliderDef::Box({1.0f, 10.0f}));
+    };
+    wall(3.5f);
+    wall(-3.5f);
+    engine::Entity* e = runtime->CreateEntity("Bouncer");
+    e->SetLayer(battle_layers::kPlayerProjectile);
+    engine::BodyDef def;
+    def.gravityScale = 0.0f;
+    e->AddComponent<engine::RigidBody2D>(def);
+    e->AddComponent<engine::Collider>(engine::ColliderDef::Circle(0.15f));
+    auto* shot = e->AddComponent<TrajectoryBullet2D>();
+    shot->bulletSpeed = kSpeed;
+    shot->isTrajectoryBullet = false;
+    shot->isRicochet = true;
+    shot->maxTrajectoryRicochets = 2;
+    shot->ricochetLayers = engine::LayerBit(battle_layers::kEnemy);
+    Fire(shot, Mark({10.0f, 0.0f}), 10.0f, BulletEffectType::None);
+    // 2.85 to the right wall's face at 20: about 9 frames.
+    Frames(12);
+    EXPECT_EQ(shot->trajectoryRicochetCount, 1);
+    EXPECT_NEAR(shot->rb->Velocity().x, -kSpeed, 1e-3f) << "reflected off the wall at full speed";
+    EXPECT_NEAR(shot->GetEntity().Rotation(), 180.0f, 1e-3f);
+    ASSERT_TRUE(UntilEnded(shot, 30));
+    EXPECT_EQ(shot->trajectoryRicochetCount, 2);
+    EXPECT_LT(At(shot).x, -2.0f);
+}
+
 }  // namespace
 }  // namespace game
