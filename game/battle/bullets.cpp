@@ -54,16 +54,9 @@ void Play(SoundType sound) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound, 1.0f);
 }
 
-// One shake at a time: a salvo of rockets must not pile shakes on top of each other.
-void ShakeBattleCamera(engine::Runtime& runtime) {
-    CameraController* controller = CameraController::Instance();
-    engine::Camera* camera = controller ? controller->GetEntity().GetComponent<engine::Camera>() : nullptr;
-    if (!camera) return;
-    auto& tweens = runtime.Get<engine::Tweens>();
-    if (tweens.IsTweening(camera)) return;
-    constexpr float kShakeSeconds = 0.2f;
-    constexpr float kShakeStrength = 0.12f;  // world units: a few pixels
-    tweens.ShakeCamera(camera, kShakeSeconds, kShakeStrength, 20);
+// The camera's own cooldown keeps a salvo of rockets from piling shakes on each other.
+void ShakeBattleCamera(engine::Runtime& /*runtime*/) {
+    if (CameraController* controller = CameraController::Instance()) controller->ShakeCamera();
 }
 
 // A blast's picture where it goes off, back in its pool after two seconds.
