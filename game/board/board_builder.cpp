@@ -71,10 +71,6 @@ Gear* MakeGearObject(engine::Runtime& runtime) {
     return gear;
 }
 
-// A motor's arm turns once in two seconds: the board visibly works, and a lone weapon beside a motor
-// fires about once a second.
-constexpr float kMotorDegreesPerSecond = 180.0f;
-
 GearTrigger* MakeMotorObject(engine::Runtime& runtime) {
     engine::Entity* root = runtime.CreateEntity("GearTrigger");
     engine::Entity* arm = Child(runtime, root, "Arm");
@@ -82,7 +78,7 @@ GearTrigger* MakeMotorObject(engine::Runtime& runtime) {
     engine::Entity* checker = Child(runtime, arm, "Checker");
     checker->SetLocalPosition(GearTrigger::kCheckerPosition);
     engine::Entity* progress = Child(runtime, root, "Progress");
-    auto* motor = root->AddComponent<GearTrigger>(kMotorDegreesPerSecond);
+    auto* motor = root->AddComponent<GearTrigger>(100.0f);
     motor->TargetTransform = arm;
     motor->GearTriggerCheckerTransform = checker;
     motor->progressImage = progress->AddComponent<GearImage>();

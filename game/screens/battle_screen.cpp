@@ -55,6 +55,7 @@ constexpr float kFootLine = SceneryPainter::kFootLineY;
 constexpr glm::vec3 kPlayerPosition{-4.1f, kFootLine, 0.0f};
 constexpr std::array<glm::vec3, 3> kSpawnPoints{
     {{6.0f, kFootLine, 0.0f}, {6.0f, kFootLine + 0.22f, 0.0f}, {6.0f, kFootLine - 0.22f, 0.0f}}};
+constexpr float kMotorDegreesPerSecond = 180.0f;
 // Behind everything else of the battlefield.
 constexpr int kSceneryLayer = -20;
 // The board spans world x -4..4 and y 2.6..-5.4; the pipe's intake is the strip just below it, its
@@ -91,6 +92,10 @@ PoolManager::Templates DrawnTemplates() {
     };
     t.gearTrigger = [] {
         GearTrigger* motor = MakeMotorObject(*engine::Runtime::Current());
+        // The battle's motors turn once in two seconds: the board visibly works, and a weapon beside
+        // a motor fires about once a second.
+        motor->baseSpeed = kMotorDegreesPerSecond;
+        motor->ApplySpeedBoost();
         DressMotor(motor);
         return motor;
     };
