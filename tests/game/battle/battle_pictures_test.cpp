@@ -262,6 +262,33 @@ TEST_F(BattlePictures, EachMapsSceneryWithItsOwnEnemies) {
     }
 }
 
+// The strip is covered edge to edge and nothing spills over the top bar or the board, however far the
+// field has scrolled; the far layers follow it at their own share.
+TEST_F(BattlePictures, TheFieldIsCoveredEdgeToEdgeWhereverItHasScrolled) {
+    SceneryPainter* scenery = Scenery(3);
+    const std::uint32_t ground = 0xFF000000u | 0x1B2132u;  // the render system's ground colour
+    for (const float scrolled : {0.0f, 3.3f, -7.1f, 25.6f}) {
+        scenery->GetEntity().SetPosition({scrolled, 0.0f, 0.0f});
+        ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 1, PicturePath("battle_field_scroll"),
+                                                       {1080, 1920}));
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(px, w, h));
+        ASSERT_EQ(w, 1080);
+        int holes = 0, spills = 0;
+        for (int y = 0; y < h; y += 3) {
+            for (int x = 0; x < w; x += 3) {
+                const bool ground_ = px[static_cast<std::size_t>(y * w + x)] == ground;
+                // The strip runs from canvas y 210 (world 7.5) to 690 (world 2.7).
+                if (y > 211 && y < 689) holes += ground_;
+                if (y < 208 || y > 692) spills += !ground_;
+            }
+        }
+        EXPECT_EQ(holes, 0) << "scrolled " << scrolled;
+        EXPECT_EQ(spills, 0) << "scrolled " << scrolled;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------- shapes
 
 // The figure's alpha mask: the shape a player tells a kind or a pose by before colour.
