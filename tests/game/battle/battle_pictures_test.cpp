@@ -92,6 +92,7 @@ protected:
         f->poseTime = PoseTimeOf(pose, frame);
         f->scale = scale;
         f->facingLeft = left;
+        f->autoAdvance = false;  // the picture shows exactly the frame asked for
         return f;
     }
     HealthBarPainter* Bar(glm::vec2 at, float fill, float value, float armour, bool boss, bool player) {
@@ -202,11 +203,13 @@ TEST_F(BattlePictures, HutsShotsEffectsPanelsAndThePipe) {
         auto* hut = Put<HutPainter>({-4.3f + 2.0f * h, feet + 0.3f}, 2);
         hut->sprite = fmt::format("hut.{}", art::kHutNames[static_cast<std::size_t>(h)]);
         hut->scale = 0.8f;
+        hut->autoAdvance = false;
         if (h == 1) hut->hitFlash = 0.7f;
     }
     auto* fallen = Put<HutPainter>({4.3f, feet + 0.3f}, 2);
     fallen->sprite = "hut.wood";
     fallen->destroyed = true;
+    fallen->autoAdvance = false;
     fallen->destroyedTime = 0.2f;
     // Every weapon's shot, in rows of ten.
     for (std::size_t i = 0; i < kWeaponTypeNames.Count(); ++i) {
