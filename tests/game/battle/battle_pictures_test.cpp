@@ -243,9 +243,9 @@ TEST_F(BattlePictures, HutsShotsEffectsPanelsAndThePipe) {
     Bar({3.6f, -6.3f}, 0.15f, 2400, 150, true, false);
     auto* pipe = Put<PipePainter>({0, 0}, 3);
     pipe->waypoints = {
-        {-4.8f, -9.3f, 0}, {-4.8f, -8.2f, 0}, {-2.0f, -8.2f, 0}, {-2.0f, -7.0f, 0}, {0.0f, -7.0f, 0}};
-    Put<TokenPainter>({-3.0f, -9.0f}, 4)->sprite = "bullet.NinjaStar";
-    Put<TokenPainter>({-1.2f, -8.3f}, 4)->sprite = "gear.perk.Health.1";
+        {-4.6f, -9.45f, 0}, {-4.6f, -9.1f, 0}, {-1.2f, -9.1f, 0}, {-1.2f, -8.3f, 0}, {1.0f, -8.3f, 0}};
+    Put<TokenPainter>({-3.0f, -9.1f}, 4)->sprite = "bullet.NinjaStar";
+    Put<TokenPainter>({0.2f, -8.3f}, 4)->sprite = "gear.perk.Health.1";
     ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 1, PicturePath("battle_contact_sheet_fx"),
                                                    {1080, 1920}));
     EXPECT_GT(Colours(), 2000u);
