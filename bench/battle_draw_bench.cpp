@@ -68,6 +68,7 @@ Scene Build(Runtime& rt) {
         auto* f = Put<FighterPainter>(rt, x, 3.5f, 6);
         f->look = looks[static_cast<std::size_t>(i % 9)];
         f->facingLeft = true;
+        f->autoAdvance = false;  // the frame sets the poses, as a fighter would
         f->scale = i % 9 >= 4 && i % 9 <= 7 ? 1.5f : 1.0f;
         f->frozen = i % 11 == 0;
         f->poisoned = i % 13 == 0;
@@ -122,7 +123,7 @@ void Run(benchmark::State& state, std::unique_ptr<Renderer> renderer) {
     system.SetRenderer(std::move(renderer));
     Scene scene = Build(rt);
     // Warm: every pose, frame, overlay and number has been shown once.
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 1200; ++i) {
         Advance(scene);
         rt.Tick();
         system.Draw();

@@ -654,15 +654,17 @@ void PaintIceBlock(SpritePainter& p) {
     cairo_stroke(cr);
 }
 
-void PaintTrailDot(SpritePainter& p, int which) {
+void PaintTrailDot(SpritePainter& p, int which, int step) {
     cairo_t* cr = p.Context();
+    // Each step of the fade is painted in, so a trail draws every dot untinted.
+    const double a = 0.8 * (1.0 - static_cast<double>(step) / kTrailSteps);
     const double c = p.Width() * 0.5;
     const std::array<Color, 4> colours{Color{0.85f, 0.85f, 0.88f, 1}, Color{0.6f, 0.9f, 1, 1},
                                        Color{1, 0.9f, 0.45f, 1}, Color{1, 0.55f, 0.2f, 1}};
     const Color col = colours[static_cast<std::size_t>(which)];
     cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, c);
-    cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 0, col.r, col.g, col.b, 0.95 * a);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, col.r, col.g, col.b, 0.55 * a);
     cairo_pattern_add_color_stop_rgba(g, 1, col.r, col.g, col.b, 0);
     cairo_arc(cr, c, c, c, 0, kTau);
     cairo_set_source(cr, g);
@@ -838,8 +840,8 @@ std::string Effect(std::string_view kind, int frame) {
     if (kind == "flash") return "fx/flash";
     return fmt::format("fx/{}/{}", kind, frame);
 }
-std::string Trail(std::string_view kind) {
-    return fmt::format("fx/trail/{}", kind);
+std::string Trail(std::string_view kind, int step) {
+    return fmt::format("fx/trail/{}/{}", kind, step);
 }
 std::string HutFlash(std::string_view hut) {
     return fmt::format("{}/flash", hut);
@@ -891,7 +893,17 @@ bool PaintBattleSprite(std::string_view name, SpritePainter& p) {
         PaintHut(p, i, flash);
         return true;
     }
-    if ((i = Named(name, "fx/trail/", kTrailNames)) >= 0) return PaintTrailDot(p, i), true;
+    if (name.starts_with("fx/trail/")) {
+        const std::string_view rest = name.substr(9);
+        const auto slash = rest.find('/');
+        if (slash == std::string_view::npos) return false;
+        const auto step = ParseInt(rest.substr(slash + 1));
+        if ((i = IndexOf(rest.substr(0, slash), kTrailNames)) < 0 || !step || *step < 0 ||
+            *step >= kTrailSteps)
+            return false;
+        PaintTrailDot(p, i, *step);
+        return true;
+    }
     if (name == "fx/ice") return PaintIceBlock(p), true;
     int kind = 0, frame = 0;
     if (ParseEffect(name, kind, frame)) {
@@ -955,7 +967,9 @@ std::vector<std::string> AllBattleSpriteNames() {
         }
     }
     names.push_back("fx/ice");
-    for (auto n : kTrailNames) names.push_back(sprites::Trail(n));
+    for (auto n : kTrailNames) {
+        for (int k = 0; k < kTrailSteps; ++k) names.push_back(sprites::Trail(n, k));
+    }
     for (const char* n : {"bar/armour", "bar/boss", "pipe/segment", "pipe/joint", "pipe/mouth", "pipe/token"})
         names.emplace_back(n);
     return names;

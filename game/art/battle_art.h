@@ -11,10 +11,10 @@
 // Effects, centred unless said: fx/explosion/<0..5>, fx/fire/<0..3> (pivot bottom: a patch on the
 // ground, loops), fx/freeze/<0..4>, fx/blood/<0..3>, fx/spark/<0..3>, fx/dust/<0..4>, fx/flash,
 // fx/poison/<0..3> and fx/flames/<0..2> (loops laid over a fighter, pivot bottom), fx/ice (a fighter
-// frozen in a block, pivot bottom), fx/trail/<smoke|ice|spark|fire> (one soft dot of a trail).
-// Panel: bar/armour (a shield badge), bar/boss (the boss mark). Pipe: pipe/segment (runs along +x,
-// stretched to length), pipe/joint (the flange over a bend), pipe/mouth (the funnel at its start),
-// pipe/token (the glowing capsule that carries a token's picture).
+// frozen in a block, pivot bottom), fx/trail/<smoke|ice|spark|fire>/<0..kTrailSteps-1> (one soft dot of a
+// trail, fainter with each step). Panel: bar/armour (a shield badge), bar/boss (the boss mark). Pipe:
+// pipe/segment (runs along +x, stretched to length), pipe/joint (the flange over a bend), pipe/mouth (the
+// funnel at its start), pipe/token (the glowing capsule that carries a token's picture).
 #pragma once
 
 #include "engine/render/sprite_library.h"
@@ -45,10 +45,11 @@ inline constexpr std::array<std::string_view, 9> kEffectNames{
     "explosion", "fire", "freeze", "blood", "spark", "dust", "flash", "poison", "flames"};
 inline constexpr std::array<int, 9> kEffectFrames{6, 4, 5, 4, 4, 5, 1, 4, 3};
 inline constexpr std::array<std::string_view, 4> kTrailNames{"smoke", "ice", "spark", "fire"};
+inline constexpr int kTrailSteps = 6;
 
 namespace sprites {
 std::string Effect(std::string_view kind, int frame);  // "fx/<kind>/<frame>", "fx/flash" for the flash
-std::string Trail(std::string_view kind);              // "fx/trail/<kind>"
+std::string Trail(std::string_view kind, int step);    // "fx/trail/<kind>/<step>"
 std::string HutFlash(std::string_view hut);            // "<hut>/flash"
 }  // namespace sprites
 

@@ -37,6 +37,43 @@ int FighterPainter::FrameFor(FighterPose pose, float poseTime) {
     return 0;
 }
 
+void FighterPainter::Begin(FighterPose next) {
+    pose = next;
+    poseTime = 0.0f;
+}
+
+void FighterPainter::Trigger(std::string_view name) {
+    if (name == "Exit") {
+        Begin(walking ? FighterPose::Walk : FighterPose::Idle);
+        return;
+    }
+    if (pose == FighterPose::Death) return;
+    if (name == "Attack" || name == "Arrow" || name == "Throw" || name == "Fire") {
+        Begin(FighterPose::Attack);
+    } else if (name == "Hit") {
+        // A flinch does not cut a strike short: the blow still lands on screen.
+        if (pose != FighterPose::Attack) Begin(FighterPose::Hit);
+    } else if (name == "Death") {
+        Begin(FighterPose::Death);
+    }
+}
+
+void FighterPainter::SetWalking(bool isWalking) {
+    walking = isWalking;
+    const FighterPose base = walking ? FighterPose::Walk : FighterPose::Idle;
+    if ((pose == FighterPose::Idle || pose == FighterPose::Walk) && pose != base) Begin(base);
+}
+
+void FighterPainter::OnUpdate() {
+    if (!autoAdvance) return;
+    const float dt = GetRuntime().DeltaTime();
+    poseTime += dt;
+    if (hitFlash > 0.0f) hitFlash = std::max(0.0f, hitFlash - dt / kFlashSeconds);
+    const bool struck = pose == FighterPose::Attack && poseTime >= kAttackHold;
+    const bool flinched = pose == FighterPose::Hit && poseTime >= kHitHold;
+    if (struck || flinched) Begin(walking ? FighterPose::Walk : FighterPose::Idle);
+}
+
 void FighterPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
     if (!visible || look.empty() || opacity <= 0.0f) return;
     if (look != shownLook_) {

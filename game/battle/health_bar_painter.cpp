@@ -58,14 +58,15 @@ void HealthBarPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
             armourShown_ = armour;
             armourText_ = ToKMB(armour);
         }
-        // The badge stands at the bar's left end with its number on it.
+        // The badge stands at the bar's left end, its number before it.
         const engine::Sprite* badge = badge_.Get(library, [] { return std::string("bar/armour"); });
         SpriteStamp s;
-        s.screen = {frame.x - icon * 0.35f, c.y};
+        s.screen = {frame.x - icon * 0.3f, c.y};
         s.worldHeight = icon / ppu;
         DrawStamp(r, camera, badge, s);
-        r.DrawText(armourText_, {s.screen.x - icon, c.y - kTextPx * 0.5f, icon * 2, kTextPx},
-                   Number(P::Cream, engine::HAlign::Center));
+        const float textW = kTextPx * 3.0f;
+        r.DrawText(armourText_, {s.screen.x - icon * 0.45f - textW, c.y - kTextPx * 0.5f, textW, kTextPx},
+                   Number(P::Cream, engine::HAlign::Right));
     }
     if (boss) {
         const engine::Sprite* mark = bossMark_.Get(library, [] { return std::string("bar/boss"); });

@@ -8,6 +8,13 @@
 
 namespace game {
 
+void HutPainter::OnUpdate() {
+    if (!autoAdvance) return;
+    const float dt = GetRuntime().DeltaTime();
+    if (destroyed) destroyedTime += dt;
+    if (hitFlash > 0.0f) hitFlash = std::max(0.0f, hitFlash - dt / kFlashSeconds);
+}
+
 void HutPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
     if (!visible || sprite.empty()) return;
     if (sprite != shown_) {

@@ -18,7 +18,12 @@ public:
     bool destroyed = false;      // rubble instead of the hut
     float destroyedTime = 0.0f;  // seconds since it fell: the dust rolls out over the first of them
     bool visible = true;
+    // destroyedTime runs on scaled time once it has fallen and the flash fades; off: the owner sets them.
+    bool autoAdvance = true;
+    static constexpr float kFlashSeconds = 0.06f;
 
+    void Flash() { hitFlash = 1.0f; }
+    void OnUpdate() override;
     void Draw(engine::Renderer& renderer, const engine::Camera& camera) override;
 
 private:

@@ -25,19 +25,21 @@ void ProjectilePainter::Draw(engine::Renderer& r, const engine::Camera& camera) 
     if (trail != TrailKind::None && trailCount_ > 1) {
         if (trail != dotKind_) {
             dotKind_ = trail;
-            dot_.Reset();
+            for (auto& d : dots_) d.Reset();
         }
         const auto kind = static_cast<std::size_t>(trail) - 1;
-        const engine::Sprite* dot =
-            dot_.Get(library, [kind] { return art::sprites::Trail(art::kTrailNames[kind]); });
         SpriteStamp s;
-        // Oldest first, so the newest dots lie on top; each older one smaller and fainter.
+        // Oldest first, so the newest dots lie on top; each older one smaller and, by its painted
+        // step, fainter: the dots are drawn untinted, which keeps the software renderer from
+        // re-making its copy of a texture whose tint changed.
         for (int i = trailCount_ - 1; i >= 1; --i) {
             const int at = (trailHead_ - i + kMaxTrail) % kMaxTrail;
             const float age = static_cast<float>(i) / static_cast<float>(trailCount_);
+            const int step = std::min(art::kTrailSteps - 1, static_cast<int>(age * art::kTrailSteps));
+            const engine::Sprite* dot = dots_[static_cast<std::size_t>(step)].Get(
+                library, [kind, step] { return art::sprites::Trail(art::kTrailNames[kind], step); });
             s.screen = camera.WorldToScreen(trail_[static_cast<std::size_t>(at)]);
             s.worldHeight = size * (0.7f - 0.45f * age);
-            s.tint = engine::Color{1.0f, 1.0f, 1.0f, 0.75f * (1.0f - age)};
             DrawStamp(r, camera, dot, s);
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/render/world_drawable.h"
+#include "game/art/battle_art.h"
 #include "game/battle/battle_painter.h"
 
 #include <array>
@@ -35,7 +36,8 @@ public:
 
 private:
     std::string shown_;
-    SpriteSlot picture_, dot_;
+    SpriteSlot picture_;
+    std::array<SpriteSlot, art::kTrailSteps> dots_;
     TrailKind dotKind_ = TrailKind::None;
     std::array<glm::vec3, kMaxTrail> trail_{};
     int trailHead_ = 0, trailCount_ = 0;

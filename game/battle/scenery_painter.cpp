@@ -29,9 +29,11 @@ void SceneryPainter::Layer(engine::Renderer& r, const engine::Camera& camera, Sp
     auto& library = GetRuntime().Get<engine::SpriteLibrary>();
     const engine::Sprite* sprite = slot.Get(library, [&name] { return name; });
     if (!sprite || sprite->texture == 0 || sprite->pixelSize.y <= 0.0f) return;
+    if (height <= 0.0f) height = sprite->pixelSize.y / sprite->pixelsPerUnit;
     const glm::vec3 origin = GetEntity().Position();
     const float ppu = camera.PixelsPerUnit();
-    const float tileW = sprite->pixelSize.x / sprite->pixelSize.y * height;  // world units
+    const float tileW =
+        std::round(sprite->pixelSize.x / sprite->pixelSize.y * height * ppu) / ppu;  // world units
     if (tileW <= 0.01f) return;
     const glm::vec2 half = camera.HalfExtents();
     const glm::vec3 centre = camera.ScreenToWorld({camera.ViewportRect().x + camera.ViewportRect().w * 0.5f,
@@ -45,9 +47,11 @@ void SceneryPainter::Layer(engine::Renderer& r, const engine::Camera& camera, Sp
         SpriteStamp s;
         s.screen = camera.WorldToScreen({x + tileW * sprite->pivot.x, y, 0.0f});
         s.worldHeight = height;
-        // Overlap a pixel so the seams never show the ground colour.
+        // Whole pixels, so that tiles meet without a seam; at the painted scale the copy is unscaled,
+        // which the software renderer does several times faster.
         const float k = height * ppu / sprite->pixelSize.y;
-        const float w = sprite->pixelSize.x * k + 1.0f, h = sprite->pixelSize.y * k;
+        const float w = std::round(sprite->pixelSize.x * k), h = std::round(sprite->pixelSize.y * k);
+        s.screen = {std::round(s.screen.x), std::round(s.screen.y)};
         const engine::RectF dst{s.screen.x - sprite->pivot.x * w, s.screen.y - (1.0f - sprite->pivot.y) * h,
                                 w, h};
         r.DrawTexture(sprite->texture, sprite->region, dst, 0.0f, {0.0f, 0.0f}, engine::Color::White(), false,
@@ -68,9 +72,10 @@ void SceneryPainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
     r.PushClip({view.x, a.y, view.w, b.y - a.y});
     const float stripH = top - bottom;
     Layer(r, camera, sky_, sky, (top + bottom) * 0.5f, skyParallax, stripH);
-    Layer(r, camera, background_, background, horizon - 0.05f, backgroundParallax, 2.8f);
-    Layer(r, camera, ground_, ground, horizon, 1.0f, horizon - bottom + 0.1f);
-    Layer(r, camera, path_, path, pathY, 1.0f, 0.7f);
+    Layer(r, camera, background_, background, horizon - 0.05f, backgroundParallax, 0.0f);
+    // The ground keeps its painted height; the strip's clip cuts what hangs below.
+    Layer(r, camera, ground_, ground, horizon, 1.0f, 0.0f);
+    Layer(r, camera, path_, path, pathY, 1.0f, 0.0f);
     r.PopClip();
 }
 

@@ -30,6 +30,7 @@ public:
     void Draw(engine::Renderer& renderer, const engine::Camera& camera) override;
 
 private:
+    // `height` in world units; 0 keeps the picture's own.
     void Layer(engine::Renderer& r, const engine::Camera& camera, SpriteSlot& slot, const std::string& name,
                float anchorY, float parallax, float height);
 

@@ -92,6 +92,7 @@ protected:
         f->poseTime = PoseTimeOf(pose, frame);
         f->scale = scale;
         f->facingLeft = left;
+        f->autoAdvance = false;  // the picture shows exactly the frame asked for
         return f;
     }
     HealthBarPainter* Bar(glm::vec2 at, float fill, float value, float armour, bool boss, bool player) {
@@ -202,11 +203,13 @@ TEST_F(BattlePictures, HutsShotsEffectsPanelsAndThePipe) {
         auto* hut = Put<HutPainter>({-4.3f + 2.0f * h, feet + 0.3f}, 2);
         hut->sprite = fmt::format("hut.{}", art::kHutNames[static_cast<std::size_t>(h)]);
         hut->scale = 0.8f;
+        hut->autoAdvance = false;
         if (h == 1) hut->hitFlash = 0.7f;
     }
     auto* fallen = Put<HutPainter>({4.3f, feet + 0.3f}, 2);
     fallen->sprite = "hut.wood";
     fallen->destroyed = true;
+    fallen->autoAdvance = false;
     fallen->destroyedTime = 0.2f;
     // Every weapon's shot, in rows of ten.
     for (std::size_t i = 0; i < kWeaponTypeNames.Count(); ++i) {
@@ -240,9 +243,9 @@ TEST_F(BattlePictures, HutsShotsEffectsPanelsAndThePipe) {
     Bar({3.6f, -6.3f}, 0.15f, 2400, 150, true, false);
     auto* pipe = Put<PipePainter>({0, 0}, 3);
     pipe->waypoints = {
-        {-4.8f, -9.3f, 0}, {-4.8f, -8.2f, 0}, {-2.0f, -8.2f, 0}, {-2.0f, -7.0f, 0}, {0.0f, -7.0f, 0}};
-    Put<TokenPainter>({-3.0f, -9.0f}, 4)->sprite = "bullet.NinjaStar";
-    Put<TokenPainter>({-1.2f, -8.3f}, 4)->sprite = "gear.perk.Health.1";
+        {-4.6f, -9.45f, 0}, {-4.6f, -9.1f, 0}, {-1.2f, -9.1f, 0}, {-1.2f, -8.3f, 0}, {1.0f, -8.3f, 0}};
+    Put<TokenPainter>({-3.0f, -9.1f}, 4)->sprite = "bullet.NinjaStar";
+    Put<TokenPainter>({0.2f, -8.3f}, 4)->sprite = "gear.perk.Health.1";
     ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 1, PicturePath("battle_contact_sheet_fx"),
                                                    {1080, 1920}));
     EXPECT_GT(Colours(), 2000u);
@@ -259,6 +262,33 @@ TEST_F(BattlePictures, EachMapsSceneryWithItsOwnEnemies) {
             fmt::format("battle_map_{}", art::kMapIconNames[static_cast<std::size_t>(map)]);
         ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 1, PicturePath(name), {1080, 1920}));
         EXPECT_GT(Colours(), 1000u) << name;
+    }
+}
+
+// The strip is covered edge to edge and nothing spills over the top bar or the board, however far the
+// field has scrolled; the far layers follow it at their own share.
+TEST_F(BattlePictures, TheFieldIsCoveredEdgeToEdgeWhereverItHasScrolled) {
+    SceneryPainter* scenery = Scenery(3);
+    const std::uint32_t ground = 0xFF000000u | 0x1B2132u;  // the render system's ground colour
+    for (const float scrolled : {0.0f, 3.3f, -7.1f, 25.6f}) {
+        scenery->GetEntity().SetPosition({scrolled, 0.0f, 0.0f});
+        ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 1, PicturePath("battle_field_scroll"),
+                                                       {1080, 1920}));
+        std::vector<std::uint32_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(px, w, h));
+        ASSERT_EQ(w, 1080);
+        int holes = 0, spills = 0;
+        for (int y = 0; y < h; y += 3) {
+            for (int x = 0; x < w; x += 3) {
+                const bool ground_ = px[static_cast<std::size_t>(y * w + x)] == ground;
+                // The strip runs from canvas y 210 (world 7.5) to 690 (world 2.7).
+                if (y > 211 && y < 689) holes += ground_;
+                if (y < 208 || y > 692) spills += !ground_;
+            }
+        }
+        EXPECT_EQ(holes, 0) << "scrolled " << scrolled;
+        EXPECT_EQ(spills, 0) << "scrolled " << scrolled;
     }
 }
 

@@ -79,8 +79,14 @@ TEST_F(MapTest, TheCurrentMapIsClampedToTheList) {
     // A change of map is seen at the next look-up.
     Init::SetCurrentMapId(1);
     EXPECT_EQ(catalogue.GetCurrentMapArray().mapName, "map1");
+    // The scenery comes from the same clamped entry as the looks and the hut.
+    catalogue.mapArray[4].mapData.CoinBuff = 140;
+    Init::SetCurrentMapId(7);
+    ASSERT_NE(Init::instance()->GetCurrentMapData(), nullptr);
+    EXPECT_EQ(Init::instance()->GetCurrentMapData()->CoinBuff, 140);
 
     catalogue.mapArray.clear();
+    EXPECT_EQ(Init::instance()->GetCurrentMapData(), nullptr);
     const MapArray& empty = catalogue.GetCurrentMapArray();
     EXPECT_TRUE(empty.mapName.empty());
     EXPECT_TRUE(empty.HutSprite.empty());

@@ -69,6 +69,53 @@ protected:
     }
 };
 
+// What the fighter's animation triggers and walk flag show, on scaled time.
+TEST_F(PainterTest, TriggersAndTheWalkFlagChooseThePoseAndStrikesEndByThemselves) {
+    auto* f = runtime->CreateEntity("fighter")->AddComponent<FighterPainter>();
+    f->look = "valley.Shooter";
+    f->SetWalking(true);
+    EXPECT_EQ(f->pose, FighterPose::Walk);
+    for (const char* shot : {"Attack", "Arrow", "Throw", "Fire"}) {
+        f->Trigger("Exit");
+        f->Trigger(shot);
+        EXPECT_EQ(f->pose, FighterPose::Attack) << shot;
+        EXPECT_EQ(f->poseTime, 0.0f);
+    }
+    f->Trigger("Hit");
+    EXPECT_EQ(f->pose, FighterPose::Attack) << "a flinch does not cut a strike short";
+    // The strike shows 0.45 s, then the fighter walks on: 27 frames of 1/60 s are 0.45 s, 28 are past it.
+    runtime->RunFrames(28);
+    EXPECT_EQ(f->pose, FighterPose::Walk);
+    f->SetWalking(false);
+    EXPECT_EQ(f->pose, FighterPose::Idle);
+    f->Trigger("Hit");
+    f->Flash();
+    EXPECT_EQ(f->pose, FighterPose::Hit);
+    runtime->RunFrames(2);  // 1/30 s of the 0.06 s flash
+    EXPECT_NEAR(f->hitFlash, 1.0f - (2.0f / 60.0f) / 0.06f, 1e-4f);
+    runtime->RunFrames(2);
+    EXPECT_EQ(f->hitFlash, 0.0f);
+    runtime->RunFrames(10);  // the flinch's 0.2 s are over
+    EXPECT_EQ(f->pose, FighterPose::Idle);
+
+    f->Trigger("Death");
+    runtime->RunFrames(120);
+    EXPECT_EQ(f->pose, FighterPose::Death) << "a fallen fighter stays down";
+    EXPECT_EQ(FighterPainter::FrameFor(f->pose, f->poseTime), 2);
+    f->Trigger("Attack");
+    f->Trigger("Hit");
+    EXPECT_EQ(f->pose, FighterPose::Death);
+    f->Trigger("Exit");
+    EXPECT_EQ(f->pose, FighterPose::Idle) << "revived";
+
+    // Paused, nothing moves on.
+    f->Trigger("Attack");
+    runtime->SetTimeScale(0.0f);
+    runtime->RunFrames(60);
+    EXPECT_EQ(f->pose, FighterPose::Attack);
+    EXPECT_EQ(f->poseTime, 0.0f);
+}
+
 TEST_F(PainterTest, TheTrailKeepsItsLastPositionsInAFixedRingAndForgetsThemOnReuse) {
     auto* shot = runtime->CreateEntity("shot")->AddComponent<ProjectilePainter>();
     shot->sprite = "bullet.Rocket";
