@@ -3,9 +3,9 @@
 // of a steady frame while the board charges and fires, of one full rebind of the drive train, and the
 // heap allocations of a steady frame.
 //
-// A steady combat frame allocates about once in fifty frames (Release): the log line that
-// GearHelper::ApplyPerk writes when a perk token arrives (Log formats its text before it knows the
-// console is off). The share-out of a firing over its tokens is a fixed array, so firing is free.
+// A steady combat frame allocates next to nothing (a few times in ten thousand frames, Release): the
+// share-out of a firing over its tokens is a fixed array, and a perk that has nothing to act on yet is
+// logged once a battle, not at every arrival.
 // A rebind allocates nothing once the drive train's scratch lists have grown to the board: the search
 // keeps flat lists, walks the layout's own cell lists and fills a reused group list, and each gear
 // keeps the sprite names it last showed.
@@ -87,7 +87,7 @@ public:
         FillFreeCells();
         rt->RunFrames(30);  // grown in and bound
         if (game::WaveManager* waves = gm->waveManager.Get()) {
-            waves->standInCombat = false;  // no fighter falls, so the wave goes on
+            waves->spawnEnemies = false;  // no fighter comes, so the wave goes on
             if (waves->startWaveButton) waves->startWaveButton->Press();
         }
         gm->SwitchGameState(game::GameManager::GameState::Combat);

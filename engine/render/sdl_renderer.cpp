@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -29,6 +30,64 @@ SDL_BlendMode PremultipliedBlendMode() {
 std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
+}
+
+// For each output pixel along one axis, the source pixels it takes and their weights: a tent one
+// source pixel wide when enlarging (bilinear) and one output pixel wide when shrinking, so that a
+// smaller copy averages what it covers instead of skipping texels.
+std::vector<std::vector<std::pair<int, float>>> Taps(int inLength, int outLength) {
+    std::vector<std::vector<std::pair<int, float>>> taps(static_cast<std::size_t>(outLength));
+    const float scale = static_cast<float>(inLength) / static_cast<float>(outLength);
+    const float radius = std::max(1.0f, scale);
+    for (int o = 0; o < outLength; ++o) {
+        const float centre = (static_cast<float>(o) + 0.5f) * scale - 0.5f;
+        float sum = 0.0f;
+        auto& list = taps[static_cast<std::size_t>(o)];
+        for (int i = static_cast<int>(std::ceil(centre - radius));
+             i <= static_cast<int>(std::floor(centre + radius)); ++i) {
+            const float w = 1.0f - std::fabs(static_cast<float>(i) - centre) / radius;
+            if (w <= 0.0f) continue;
+            list.emplace_back(std::clamp(i, 0, inLength - 1), w);
+            sum += w;
+        }
+        if (list.empty()) {
+            list.emplace_back(std::clamp(static_cast<int>(std::lround(centre)), 0, inLength - 1), 1.0f);
+            sum = 1.0f;
+        }
+        for (auto& tap : list) tap.second /= sum;
+    }
+    return taps;
+}
+
+// Resamples premultiplied ARGB pixels (tightly packed) to another size, one axis at a time.
+std::vector<std::uint8_t> Resample(const std::vector<std::uint8_t>& in, int inW, int inH, int outW,
+                                   int outH) {
+    const auto across = Taps(inW, outW);
+    const auto down = Taps(inH, outH);
+    std::vector<float> rows(static_cast<std::size_t>(outW) * inH * 4, 0.0f);
+    for (int y = 0; y < inH; ++y) {
+        for (int x = 0; x < outW; ++x) {
+            float* o = &rows[(static_cast<std::size_t>(y) * outW + x) * 4];
+            for (const auto& [i, w] : across[static_cast<std::size_t>(x)]) {
+                const std::uint8_t* p = &in[(static_cast<std::size_t>(y) * inW + i) * 4];
+                for (int c = 0; c < 4; ++c) o[c] += w * p[c];
+            }
+        }
+    }
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4);
+    for (int y = 0; y < outH; ++y) {
+        for (int x = 0; x < outW; ++x) {
+            float acc[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (const auto& [j, w] : down[static_cast<std::size_t>(y)]) {
+                const float* p = &rows[(static_cast<std::size_t>(j) * outW + x) * 4];
+                for (int c = 0; c < 4; ++c) acc[c] += w * p[c];
+            }
+            std::uint8_t* o = &out[(static_cast<std::size_t>(y) * outW + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                o[c] = static_cast<std::uint8_t>(std::clamp(std::lround(acc[c]), 0L, 255L));
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -107,6 +166,7 @@ SdlRenderer::~SdlRenderer() {
     for (auto& slot : textures_) {
         if (slot.texture) SDL_DestroyTexture(slot.texture);
         if (slot.grey) SDL_DestroyTexture(slot.grey);
+        ReleaseCopies(slot);
     }
     textures_.clear();
     if (ttfReady_) TTF_Quit();
@@ -207,6 +267,7 @@ void SdlRenderer::DestroyTexture(TextureId id) {
     if (!slot) return;
     SDL_DestroyTexture(slot->texture);
     if (slot->grey) SDL_DestroyTexture(slot->grey);
+    ReleaseCopies(*slot);
     *slot = TextureSlot{};
     freeIds_.push_back(id);
 }
@@ -233,6 +294,54 @@ SDL_Texture* SdlRenderer::GreyCopy(TextureSlot& slot) {
     return slot.grey ? slot.grey : slot.texture;
 }
 
+void SdlRenderer::ReleaseCopies(TextureSlot& slot) {
+    for (ScaledCopy& copy : slot.scaled) {
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
+    }
+    slot.scaled.clear();
+}
+
+std::size_t SdlRenderer::CachedScaledCopies() const {
+    std::size_t n = 0;
+    for (const TextureSlot& slot : textures_) {
+        n +=
+            static_cast<std::size_t>(std::count_if(slot.scaled.begin(), slot.scaled.end(),
+                                                   [](const ScaledCopy& c) { return c.texture != nullptr; }));
+    }
+    return n;
+}
+
+SDL_Texture* SdlRenderer::ScaledCopyOf(TextureSlot& slot, int width, int height) {
+    if (slot.pixels.empty()) return nullptr;
+    auto found = std::find_if(slot.scaled.begin(), slot.scaled.end(), [width, height](const ScaledCopy& c) {
+        return c.width == width && c.height == height;
+    });
+    if (found == slot.scaled.end()) {
+        // A size seen for the first time may be one step of an animation: it is only noted, and the
+        // copy is made when a later frame asks for the same size again.
+        if (slot.scaled.size() < kScaledCopiesPerTexture) {
+            slot.scaled.push_back({width, height, nullptr, frame_, frame_});
+            return nullptr;
+        }
+        auto oldest = std::min_element(
+            slot.scaled.begin(), slot.scaled.end(),
+            [](const ScaledCopy& a, const ScaledCopy& b) { return a.lastFrame < b.lastFrame; });
+        // Sizes drawn in this very frame stay: with more sizes on screen than copies, the extra ones
+        // are scaled by SDL rather than every copy being made again and again.
+        if (oldest->lastFrame == frame_) return nullptr;
+        if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+        *oldest = {width, height, nullptr, frame_, frame_};
+        return nullptr;
+    }
+    found->lastFrame = frame_;
+    if (!found->texture && found->firstFrame < frame_) {
+        const std::vector<std::uint8_t> pixels =
+            Resample(slot.pixels, slot.width, slot.height, width, height);
+        found->texture = MakeTexture(width, height, pixels.data(), width * 4);
+    }
+    return found->texture;
+}
+
 void SdlRenderer::ApplyTint(SDL_Texture* t, Color tint) const {
     // A premultiplied texel's colour carries its alpha, so the tint's alpha scales the colour too.
     const float k = premultiplied_ ? std::clamp(tint.a, 0.0f, 1.0f) : 1.0f;
@@ -243,6 +352,7 @@ void SdlRenderer::ApplyTint(SDL_Texture* t, Color tint) const {
 // ---------------------------------------------------------------------------------------------- drawing
 
 void SdlRenderer::BeginFrame(Color clear) {
+    ++frame_;
     clipStack_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -263,6 +373,24 @@ void SdlRenderer::DrawTexture(TextureId id, RectF src, RectF dst, float angleDeg
     TextureSlot* slot = Slot(id);
     if (!slot || tint.a <= 0.0f || dst.w <= 0.0f || dst.h <= 0.0f) return;
     SDL_Texture* t = material == Material::Greyscale ? GreyCopy(*slot) : slot->texture;
+    const bool whole = !(src.w > 0.0f && src.h > 0.0f) ||
+                       (src.x == 0.0f && src.y == 0.0f && src.w == static_cast<float>(slot->width) &&
+                        src.h == static_cast<float>(slot->height));
+    if (software_ && whole && material == Material::Normal) {
+        // SDL's software renderer scales a copy through temporary surfaces, made and freed on every
+        // draw; a texture drawn at a steady size is resampled once and then copied pixel for pixel.
+        // A turned or flipped copy still goes through SDL's own surfaces, but no longer scales too.
+        // The size is the one that renderer draws at: the rectangle's size, truncated.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if (w > 0 && h > 0 && (w != slot->width || h != slot->height)) {
+            if (SDL_Texture* copy = ScaledCopyOf(*slot, w, h)) {
+                t = copy;
+                src = {};
+                dst.w = static_cast<float>(w);
+                dst.h = static_cast<float>(h);
+            }
+        }
+    }
     ApplyTint(t, tint);
     SDL_Rect s;
     const SDL_Rect* srcPtr = nullptr;

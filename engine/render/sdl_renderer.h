@@ -30,6 +30,8 @@ public:
     static constexpr std::size_t kMeasureCacheLimit = 1024;  // measured strings kept
     // Rounded fills up to this corner radius (output pixels) draw from cached corner textures.
     static constexpr int kMaxCachedCornerRadius = 128;
+    // Software renderer: sizes of one texture kept ready-scaled (see DrawTexture).
+    static constexpr std::size_t kScaledCopiesPerTexture = 4;
 
     // The font size a text of `pixelSize` is rendered at before it is scaled to its size.
     static int RenderSize(float pixelSize);
@@ -51,6 +53,8 @@ public:
     bool PremultipliedTextures() const { return premultiplied_; }
     std::size_t CachedTexts() const { return textLru_.size(); }
     std::size_t CachedCorners() const;
+    // Ready-scaled copies made so far, over all textures.
+    std::size_t CachedScaledCopies() const;
     bool FontsAvailable() const;
 
     // --- Renderer
@@ -75,16 +79,26 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* ownedSurface, bool software);
 
+    // The texture resampled to one size it is drawn at; none yet while the size has been asked for
+    // in this frame only.
+    struct ScaledCopy {
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t firstFrame = 0, lastFrame = 0;
+    };
     struct TextureSlot {
         SDL_Texture* texture = nullptr;
         SDL_Texture* grey = nullptr;       // made on first greyscale draw
-        std::vector<std::uint8_t> pixels;  // premultiplied source, kept for the grey copy
+        std::vector<std::uint8_t> pixels;  // premultiplied source, kept for the grey and scaled copies
         int width = 0, height = 0;
+        std::vector<ScaledCopy> scaled;
     };
     TextureSlot* Slot(TextureId id);
     const TextureSlot* Slot(TextureId id) const;
     SDL_Texture* MakeTexture(int width, int height, const std::uint8_t* premultiplied, int stride);
     SDL_Texture* GreyCopy(TextureSlot& slot);
+    SDL_Texture* ScaledCopyOf(TextureSlot& slot, int width, int height);
+    static void ReleaseCopies(TextureSlot& slot);
     void ApplyTint(SDL_Texture* texture, Color tint) const;
     void ApplyClip();
     void SetDrawBlend(bool blend);
@@ -111,6 +125,7 @@ private:
     int premultipliedBlend_ = 0;  // SDL_BlendMode for premultiplied textures
     bool ttfReady_ = false;
     bool fontErrorShown_ = false;
+    std::uint64_t frame_ = 0;  // frames begun
 
     std::vector<TextureSlot> textures_;  // by id - 1
     std::vector<TextureId> freeIds_;

@@ -3,7 +3,9 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
+#include "game/art/battle_art.h"
 #include "game/art/board_art.h"
+#include "game/art/fighter_art.h"
 #include "game/art/gear_art.h"
 #include "game/art/icons.h"
 #include "game/art/palette.h"
@@ -31,6 +33,8 @@ void RegisterSprites(engine::SpriteLibrary& library, const WeaponTiers& tiers) {
         }
     });
     RegisterBoardSprites(library, tiers);
+    RegisterFighterSprites(library);
+    RegisterBattleSprites(library);
 }
 
 void InstallArt(engine::Runtime& runtime) {

@@ -49,6 +49,30 @@ struct BuffsAndParams {
     const ItemData* itemData = nullptr;
     int level = 0;
     std::vector<UpgradeData> upgradeData;
+
+    BuffsAndParams() = default;
+    // The live copy of `data` for a fighter of level `lvl` (InitialiseFromBase).
+    BuffsAndParams(const ItemData* data, int lvl);
+
+    // Rebuilds every value from the record's base: an enemy's with the current wave's and map's buffs,
+    // the player's with its stat upgrades and skills. Nothing without a record.
+    void InitialiseFromBase();
+    // The authored base values (of itemData), or none.
+    const BuffsAndParams* Base() const;
+
+    void Heal(float amount);
+    void IncreaseHealthPercent(float p);
+    void IncreaseTotalHealthPercent(float p);
+    void IncreaseAttackPercent(float p);
+    void IncreaseMoveSpeedPercent(float p);
+    void IncreaseFireRatePercent(float p);
+    void AddFireRatePercent(float p);
+    void AddAttackFlat(float v);
+    void AddTotalHealthFlat(float v);
+    void AddMoveSpeedFlat(float v);
+    void AddDamageReductionPercent(float p);
+    void AddEnemyMissChancePercent(float p);
+    void RecalculateDerivedStats() {}
 };
 
 // The body-part pictures of one fighter look.

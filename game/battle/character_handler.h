@@ -24,7 +24,9 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class Collider;
+class Runtime;
 class RigidBody2D;
 }  // namespace engine
 
@@ -35,6 +37,7 @@ class CharacterCanvas;
 class DetectionSensor;
 class UXmanager;
 class SkinManager;
+class PerksVisualizer;
 
 class CharacterHandler : public engine::Component, public IDamagable {
 public:
@@ -46,6 +49,7 @@ public:
     bool healthSteal = false;
     std::uint32_t OpponentLayerMask = 0;
     engine::Ref<UXmanager> Uxeffects;
+    engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Collider> characterCollider;
     engine::Ref<DetectionSensor> detectionSensor;
     engine::Ref<CharacterCanvas> characterCanvas;
@@ -139,18 +143,62 @@ public:
 
     // Melee contact: a melee fighter's body touching an opponent's makes it the target.
     void OnCollisionEnter(engine::Collider& other) override;
+
+    // Coins an enemy of `type` pays on this battle's map and wave.
+    float KillCoins(CharacterType type) const;
+    // The type's coin multiplier; neutral (1) for a type the table does not cover.
+    int CoinsFactor(CharacterType type) const;
+
+    // Seconds from an attack's start to the release of a shooter's shot.
+    static constexpr float kShotReleaseSeconds = 0.2f;
+    // Seconds a dead pooled enemy stays on the field before it goes back to its pool.
+    static constexpr float kPooledReturnSeconds = 5.0f;
+
+protected:
+    // Sets an animation trigger, only when the animator has a trigger of that exact name.
+    void SetAnimTrigger(std::string_view name);
+    void ResetAnimator();
+    void HoldPosition();
+    void EnableBody();
+    void DisableBody();
+    // Tweens, status flags, the ice and the status particles back to rest.
+    void ResetEffects();
+    void ClearSight();
+    void Punch();
+    void HitEffects(bool critical);
+    PerksVisualizer* Labels() const;
+    void EnemyPayout();
+    glm::vec2 Position2D() const;
+
+private:
+    engine::Routine FreezeRoutine(float secs);
+    engine::Routine DamageOverTime(float secs, float damagePerSecond, bool poison);
+    void PruneSight();
 };
 
 class UnifiedCharacterHandler : public CharacterHandler {
 public:
     engine::Ref<SkinManager> SkinsManager;
+    SkinData skin;  // the look shown now (painters read it)
 
     void RefreshStats() override {}
     void InitCharacter(int level) override;
     void UpgradeCharacter(CharacterHandler* mergingChar) override;
     // Prepares a pooled enemy as a fighter of `type`; false (and logged) without a skin for it.
     bool InitializeState(CharacterType type);
+    void InitializeSkin(const SkinData& look);
+
+    // The enemy record of `type` in the loaded fighter catalogue; none without one.
+    static const ItemData* EnemyRecord(CharacterType type);
 };
+
+// Adds a fighter's parts to the object `handler` sits on and wires them: a body (an enemy's dynamic,
+// the player's kinematic; no gravity, no turning) with its collider on the team's body layer and tag, a sight
+// sensor on the team's sight layer, a gun, a panel, the pose animator, the particle set, the visual part and
+// the ice sprite.
+void AddFighterParts(CharacterHandler& handler, CharacterTeam team);
+// A complete bare enemy object, inactive parts included; the pool's default template.
+UnifiedCharacterHandler* MakeBareEnemy(engine::Runtime& runtime);
 
 class MeleeHandler : public UnifiedCharacterHandler {};
 

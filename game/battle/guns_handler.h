@@ -13,6 +13,11 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
@@ -23,6 +28,7 @@ class GunsHandler : public engine::Component {
 public:
     engine::Ref<engine::Entity> bulletSpawnPos;  // without one, shots start at the gun
     engine::Ref<CharacterHandler> characterHandler;
+    engine::Ref<engine::Animator> anim;  // takes "Throw" on every shot
     engine::Ref<engine::Entity> handRotatable;
     int bulletTargetIndex = 0;
     float damage = 0.0f;  // the last shot's
@@ -35,7 +41,7 @@ public:
     void FireBulletAtSingleTarget(IDamagable* target, glm::vec3 spawnPos, float finalDamage, bool isCritical,
                                   const SpriteName* weaponSprite, WeaponType weaponType, float extraStat,
                                   float knockback, BulletEffectType effectType, bool rotateBullet);
-    bool IsCriticalHitBullet();
+    virtual bool IsCriticalHitBullet();
     float GetCriticalDamage() const;
     static glm::vec3 PredictiveDirection(IDamagable* target, glm::vec3 spawnPos, float speed);
     void Fire(Gear* gear);
@@ -44,6 +50,22 @@ public:
 
     // Where shots start: bulletSpawnPos when set, else the gun itself.
     glm::vec3 SpawnPosition() const;
+
+    // A player shot's damage: the gear's damage D raised twice by the fighter's attack A as a
+    // percentage, by the attack skill S and times the batch n, in single precision.
+    static float PlayerShotDamage(float gearDamage, float attack, float attackSkill, int batchCount);
+    // A gear that still stands on the board as itself: active and held by the cell it is attached to.
+    // A sold gear (back in its pool) or one merged away is not, and its tokens fire nothing.
+    static bool IsGearOnBoard(const Gear* gear);
+
+private:
+    // Opponents in sight that are not huts, or the huts when only huts are in sight (into candidates_).
+    void CollectCandidates(const CharacterHandler& fighter);
+    void PointHandAt(IDamagable* target);
+    static const WeaponData* WeaponOf(const Gear* gear);
+    static float AttackSkill();
+
+    std::vector<IDamagable*> candidates_;  // reused every shot: no allocation per shot
 };
 
 }  // namespace game

@@ -2,10 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
-#include "game/economy/coins_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/retention/mission_types.h"
@@ -218,17 +218,29 @@ engine::Routine WaveManager::SpawnEnemies() {
         EnemySpawnEntry& entry = (*entries)[static_cast<std::size_t>(k)];
         entry.ConsumeOne();
         const CharacterType type = entry.enemyType;
+        GameManager* gm = GameManager::Instance();
+        CharacterHandlerPool* pool = gm ? gm->characterHandlerPool.Get() : nullptr;
+        UnifiedCharacterHandler* enemy = spawnEnemies && pool ? pool->GetOrInstantiateEnemy(type) : nullptr;
+        if (spawnEnemies && !enemy) {
+            const auto name = kCharacterTypeNames.Name(type);
+            engine::Log::Warning(
+                "Skipped spawning enemy of type {} due to initialization failure (likely missing SkinData).",
+                name);
+            --spawnedEnemy;
+            if (zombiesLeft < spawnedEnemy) continue;
+            engine::Log::Warning(
+                "SpawnEnemies: all remaining enemies skipped (missing skin for {}). Force-advancing wave.",
+                name);
+            if (!subwaveEnded_) ContinueWave();
+            co_return;
+        }
         ++enemiesAppeared;
-        if (standInCombat) {
-            CallLater(fmt::format("StandInKill{}", enemiesAppeared), standInKillSeconds, [] {
-                GameManager* gm = GameManager::Instance();
-                if (!gm) return;
-                // A fallen enemy pays its bounty into the battle coins, as a real one will.
-                if (CoinsManager* coins = CoinsManager::Instance(); coins && gm->gamedata) {
-                    coins->AddCoins(static_cast<float>(gm->gamedata->coinsPerKill));
-                }
-                gm->OnZombiesDied.Raise(nullptr);
-            });
+        if (enemy) {
+            const glm::vec3 at = SpawnPosition();
+            enemy->GetEntity().SetPosition(at);
+            if (engine::RigidBody2D* body = enemy->rb.Get()) body->Teleport(glm::vec2(at));
+            enemy->lastPosition = glm::vec2(at);
+            enemy->IsCharacterAlive = true;
         }
         const float wait =
             std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
@@ -279,10 +291,38 @@ void WaveManager::ContinueWave() {
     if (CanvasData* canvas = CanvasData::Instance()) canvas->ShowWaveClear();
 }
 
+glm::vec3 WaveManager::SpawnPosition() {
+    int live = 0;
+    for (const auto& p : spawnPoints) live += p ? 1 : 0;
+    if (live > 0) {
+        int pick = GetRuntime().Rng("waves").Range(0, live);
+        for (const auto& p : spawnPoints) {
+            if (p && pick-- == 0) return p->Position();
+        }
+    }
+    if (universalSpawnPoint) return universalSpawnPoint->Position();
+    return GetEntity().Position();
+}
+
+void WaveManager::DespawnAllEnemies() {
+    GameManager* gm = GameManager::Instance();
+    CharacterHandlerPool* pool = gm ? gm->characterHandlerPool.Get() : nullptr;
+    // Revives are rare: a search of the scene is fine here, and its list is kept for the next one.
+    despawnScratch_.clear();
+    GetRuntime().FindComponents(despawnScratch_);
+    for (CharacterHandler* enemy : despawnScratch_) {
+        if (enemy->isPlayerTeam() || !enemy->isAlive()) continue;
+        enemy->DespawnSilently();
+        if (pool) pool->ReturnEnemy(enemy);
+    }
+    despawnScratch_.clear();
+}
+
 void WaveManager::RestartCurrentWaveAfterRevive() {
     if (waves.empty() || currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return;
     StopAllRoutines();
     CancelAllCalls();
+    DespawnAllEnemies();
     ResetWaveState();
     if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
 }

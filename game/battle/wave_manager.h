@@ -15,9 +15,8 @@
 
 namespace game {
 
-// The enemies themselves come with the fighters. Until then a sub-wave's enemies are counted as they
-// "appear" at the wave's pace, and with `standInCombat` each one falls a moment later, so that a battle
-// can be played through on screen; tests drive the kills themselves through GameManager::OnZombiesDied.
+// Enemies come from the fighters' pool and are placed at a spawn point; their deaths (through
+// GameManager::OnZombiesDied) count the kills.
 class WaveManager : public engine::Component {
 public:
     static constexpr std::string_view WaveIndexKey = keys::CurrentWaveIndex;
@@ -39,8 +38,12 @@ public:
     int mapIndex = 0;
     int enemiesAppeared = 0;  // over the battle
 
-    bool standInCombat = false;
-    float standInKillSeconds = 0.6f;
+    // Where enemies appear: a random one of `spawnPoints`, else `universalSpawnPoint`.
+    std::vector<engine::Ref<engine::Entity>> spawnPoints;
+    engine::Ref<engine::Entity> universalSpawnPoint;
+    // False: a sub-wave's enemies are counted as they would appear but none is placed, for tests that
+    // drive the kills themselves.
+    bool spawnEnemies = true;
 
     void StartSystem();
     void HandleWaveStartClick();
@@ -69,12 +72,15 @@ private:
     void StartNextWave(bool isRestart);
     void ResetWaveState();
     void ContinueWave();
+    glm::vec3 SpawnPosition();
+    void DespawnAllEnemies();
     engine::Routine SpawnEnemies();
     engine::Routine MoveToNextWave();
 
     std::vector<EnemySpawnEntry>* CurrentEntries();
     Wave* CurrentWaveMutable();
 
+    std::vector<CharacterHandler*> despawnScratch_;
     engine::RoutineId spawnRoutine_ = 0;
     bool subwaveEnded_ = false;
     bool waveRunning_ = false;

@@ -86,7 +86,7 @@ GearTrigger* MakeMotorObject(engine::Runtime& runtime) {
 }
 
 GearToken* MakeTokenObject(engine::Runtime& runtime) {
-    return runtime.CreateEntity("DynamicBullet")->AddComponent<GearToken>();
+    return MakeGearTokenObject(runtime);
 }
 
 glm::vec2 CellPosition(const BoardLayoutData& layout, int column, int row, glm::vec2 centre) {

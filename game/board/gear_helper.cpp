@@ -11,6 +11,8 @@
 #include "game/economy/coins_manager.h"
 #include "game/retention/mission_types.h"
 
+#include <cmath>
+
 namespace game {
 
 void GearHelper::OnStart() {
@@ -35,13 +37,20 @@ void GearHelper::ApplyPerk(Gear* gear) {
                 coins->AddCoins(static_cast<float>(gear->gearLevel));
             break;
         case PerkType::Health:
+            if (CharacterHandler* fighter = Handler.Get()) fighter->Heal(std::nearbyint(amount));
+            break;
         case PerkType::Armor:
+            if (CharacterHandler* fighter = Handler.Get())
+                fighter->AddArmor(static_cast<int>(std::nearbyint(amount)));
+            break;
         case PerkType::Chest:
-            // Healing, armour and the powerup chest need the fighter's health and the powerup
-            // panel, which this battle does not have yet.
+            // The powerup chest opens the powerup panel, which this battle does not have yet.
             ++skippedPerks;
-            engine::Log::Info("GearHelper: perk {} has nothing to act on yet.",
-                              kPerkTypeNames.Name(gear->perkType));
+            if (bool& logged = skipLogged_[static_cast<std::size_t>(gear->perkType)]; !logged) {
+                logged = true;
+                engine::Log::Info("GearHelper: perk {} has nothing to act on yet.",
+                                  kPerkTypeNames.Name(gear->perkType));
+            }
             break;
         case PerkType::DamageBoost:
         case PerkType::AttackSpeed:

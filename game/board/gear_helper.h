@@ -5,6 +5,8 @@
 #include "engine/core/ref.h"
 #include "game/core/singleton.h"
 
+#include <array>
+
 namespace game {
 
 class Gear;
@@ -21,6 +23,11 @@ public:
     void OnStart() override;
     void ApplyPerk(Gear* gear);
     void ApplySpeedBoost(float amount, float seconds);
+
+private:
+    // Each skipped kind is logged once a battle: a perk gear fires every few seconds, and formatting
+    // the line each time would allocate in the middle of combat.
+    std::array<bool, 7> skipLogged_{};
 };
 
 }  // namespace game

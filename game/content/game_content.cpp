@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/services/settings.h"
+#include "game/art/battle_art.h"
+#include "game/art/fighter_art.h"
 #include "game/art/icons.h"
 #include "game/content/board_layouts_reader.h"
 #include "game/content/record_reader.h"
@@ -220,15 +222,25 @@ void ReadStats(RecordReader& r, BuffsAndParams& b) {
     if (r.Ok()) r.Check(b.Health <= b.TotalHealth, "Health", "is above TotalHealth");
 }
 
+// A fighter's pictures are drawn by the fighter art from their look; a name outside its scheme would
+// leave the fighter invisible.
+void FighterPicture(RecordReader& r, const char* name, std::string& out, Need need) {
+    r.Text(name, out, need, need == Req);
+    if (r.Ok() && !out.empty() && !art::IsFighterPartName(out)) {
+        r.Fail(r.Path(name),
+               "names no fighter picture (\"fighter/<look>/<part>\"): " + RecordReader::Quote(out));
+    }
+}
+
 void ReadSkin(RecordReader& r, SkinData& s) {
-    r.Text("head", s.head, Req, true);
-    r.Text("hand", s.hand, Req, true);
-    r.Text("body", s.body, Req, true);
-    r.Text("behindHand", s.behindHand, Req, true);
-    r.Text("headArmor", s.headArmor, Opt);
-    r.Text("bodyArmor", s.bodyArmor, Opt);
-    r.Text("weaponBehind", s.weaponBehind, Opt);
-    r.Text("weaponFront", s.weaponFront, Opt);
+    FighterPicture(r, "head", s.head, Req);
+    FighterPicture(r, "hand", s.hand, Req);
+    FighterPicture(r, "body", s.body, Req);
+    FighterPicture(r, "behindHand", s.behindHand, Req);
+    FighterPicture(r, "headArmor", s.headArmor, Opt);
+    FighterPicture(r, "bodyArmor", s.bodyArmor, Opt);
+    FighterPicture(r, "weaponBehind", s.weaponBehind, Opt);
+    FighterPicture(r, "weaponFront", s.weaponFront, Opt);
     r.Float("scale", s.scale, Opt, 0.1f, 10.0f);
 }
 
@@ -248,6 +260,12 @@ void ReadItem(RecordReader& r, ItemData& item) {
     }
     r.Object("buffsAndParams", Req, [&](RecordReader& b) { ReadStats(b, item.buffsAndParams); });
     r.ObjectArray("SkinDatas", item.SkinDatas, Opt, 0, ReadSkin);
+    // A fighter attacks what it sees once it is near enough: a reach beyond its sight is never used.
+    if (r.Ok() && item.buffsAndParams.DetectionRadius > item.buffsAndParams.SightRadius) {
+        r.Fail(r.Path("buffsAndParams.DetectionRadius"),
+               fmt::format("{} reaches beyond the SightRadius {}", item.buffsAndParams.DetectionRadius,
+                           item.buffsAndParams.SightRadius));
+    }
 }
 
 void ReadFighters(RecordReader& r, FighterCatalogue& f) {
@@ -289,19 +307,54 @@ void ReadWave(RecordReader& r, Wave& w) {
     r.Float("SpawnRate", w.SpawnRate, Req, 0.0f, 600.0f);
 }
 
+// A scenery layer names a picture of its own layer ("sky.day" for the sky), or the strip shows a hole.
+void Scenery(RecordReader& r, const char* name, std::string& out, std::string_view layer) {
+    r.Text(name, out, Req, true);
+    if (r.Ok() && !art::IsBattleSpriteName(out, layer)) {
+        r.Fail(r.Path(name), fmt::format("names no {} picture: {}", layer, RecordReader::Quote(out)));
+    }
+}
+
+void ReadLevelSkins(RecordReader& r, LevelSkinData& skins) {
+    for (std::size_t t = 0; t < kCharacterTypeNames.Count() && r.Ok(); ++t) {
+        const auto type = static_cast<CharacterType>(t);
+        SkinData* skin = skins.Get(type);
+        if (!skin) continue;  // the hut has its map's HutSprite instead
+        const std::string name(kCharacterTypeNames.Name(type));
+        r.Object(name.c_str(), Req, [&](RecordReader& s) { ReadSkin(s, *skin); });
+    }
+}
+
 void ReadMapArray(RecordReader& r, MapArray& m) {
     r.Text("mapName", m.mapName, Req, true);
     r.Int("mapIndex", m.mapIndex, Req, 0, kIntMax);
     r.Text("icon", m.icon, Opt);
+    if (r.Ok() && !m.icon.empty()) {
+        r.Check(art::IsBattleSpriteName(m.icon, "map"), "icon",
+                "names no map picture: " + RecordReader::Quote(m.icon));
+    }
     r.Object("mapData", Req, [&](RecordReader& d) {
-        d.Text("Bg", m.mapData.Bg, Opt);
-        d.Text("sky", m.mapData.sky, Opt);
-        d.Text("bottomBackground", m.mapData.bottomBackground, Opt);
-        d.Text("path", m.mapData.path, Opt);
+        Scenery(d, "Bg", m.mapData.Bg, "bg");
+        Scenery(d, "sky", m.mapData.sky, "sky");
+        Scenery(d, "bottomBackground", m.mapData.bottomBackground, "ground");
+        Scenery(d, "path", m.mapData.path, "path");
         d.Int("CoinBuff", m.mapData.CoinBuff, Req, 0, 1'000'000);
     });
-    r.Text("HutSprite", m.HutSprite, Opt);
-    r.IntArray("killsForPowerUps", m.killsForPowerUps, Opt, 0);
+    // Without its looks a map would spawn no enemy at all.
+    LevelSkinData skins;
+    if (r.Object("LevelSkinData", Req, [&](RecordReader& s) { ReadLevelSkins(s, skins); })) {
+        m.LevelSkinData = std::move(skins);
+    }
+    Scenery(r, "HutSprite", m.HutSprite, "hut");
+    r.IntArray("killsForPowerUps", m.killsForPowerUps, Opt, 1);
+    for (std::size_t i = 1; i < m.killsForPowerUps.size() && r.Ok(); ++i) {
+        // Each offer comes after the one before it; an equal or lower threshold would never be reached.
+        if (m.killsForPowerUps[i] <= m.killsForPowerUps[i - 1]) {
+            r.Fail(r.Path(fmt::format("killsForPowerUps[{}]", i)),
+                   fmt::format("{} does not rise above the threshold before it ({})", m.killsForPowerUps[i],
+                               m.killsForPowerUps[i - 1]));
+        }
+    }
 }
 
 void ReadMap(RecordReader& r, Map& map) {
@@ -503,6 +556,7 @@ bool ReadContentFiles(const std::filesystem::path& dir, ContentRecords& out, std
         fault = ContentFaultLine(dir / file, field, why);
         return false;
     }
+    if (records.map) records.map->enemyItems = EnemyItemSet::From(records.fighters);
     out = std::move(records);
     return true;
 }
@@ -529,6 +583,9 @@ bool GameContent::Load(const std::filesystem::path& dir) {
 
 void GameContent::Set(ContentRecords records) {
     records_ = std::move(records);
+    // The level catalogue carries the enemy records as the fighter catalogue gives them.
+    if (records_.map && !records_.fighters.enemyItems.empty())
+        records_.map->enemyItems = EnemyItemSet::From(records_.fighters);
 }
 
 const Map* GameContent::FindAsset(std::string_view assetPath) const {

@@ -49,6 +49,8 @@ public:
     const PerksDataAll* perksDataAll = nullptr;
     engine::Ref<engine::Entity> gearParent;
     engine::Ref<engine::Entity> DynamicBtransform;
+    // The tokens' way from the pipe to the fighter: the first at the pipe, the last at the fighter.
+    std::vector<engine::Ref<engine::Entity>> pathPoints;
     engine::Ref<UIGearPurchase> UIgearPurchase;
     engine::Ref<CoinsManager> coinsmanager;
     // The two fields named after their class are spelt in lower camel case: C++ cannot give a member

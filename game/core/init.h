@@ -65,7 +65,10 @@ public:
     static std::pair<bool, bool> IsLevelUnlocked(int index);
 
     void SelectLevel(int index);
-    const MapData* GetCurrentMapData() const { return GetCurrentMapData(CurrentMapId()); }
+    // The current map's, clamped to the list as every look-up of the current map is.
+    const MapData* GetCurrentMapData() const {
+        return map && !map->mapArray.empty() ? &map->GetCurrentMapArray().mapData : nullptr;
+    }
     const MapData* GetCurrentMapData(int index) const;
     const MapData* GetSavedMapData() const { return GetCurrentMapData(DetermineMapId(GameSaved())); }
     const WaveData* GetCurrentWaveData() const { return GetCurrentWaveData(CurrentLevelSelected()); }

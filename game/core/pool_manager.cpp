@@ -1,6 +1,7 @@
 #include "game/core/pool_manager.h"
 
 #include "engine/core/runtime.h"
+#include "game/battle/fire_area.h"
 #include "game/board/board_builder.h"
 #include "game/board/gear_token.h"
 #include "game/board/gear_trigger.h"
@@ -24,14 +25,19 @@ std::function<engine::Entity*()> BareEntity(std::string name) {
 PoolManager::Templates PoolManager::DefaultTemplates() {
     Templates t;
     t.deathParticle = BareEntity("DeathParticle");
-    t.fireEffect = BareEntity("FireEffect");
-    t.ExplosionParticle = BareEntity("ExplosionParticle");
+    t.fireEffect = [] { return MakeFireAreaObject(*engine::Runtime::Current()); };
+    t.ExplosionParticle = [] { return MakeExplosionParticleObject(*engine::Runtime::Current()); };
     t.bowGear = [] { return MakeGearObject(*engine::Runtime::Current()); };
     t.gearTrigger = [] { return MakeMotorObject(*engine::Runtime::Current()); };
-    t.dynamicBullet = [] { return MakeTokenObject(*engine::Runtime::Current()); };
-    t.Bullet = BareComponent<BulletBaseClass>("Bullet");
-    t.ParabolicBullet = BareComponent<BulletBaseClass>("ParabolicBullet");
-    t.ExplosiveBullet = BareComponent<BulletBaseClass>("ExplosiveBullet");
+    t.dynamicBullet = [] { return MakeGearTokenObject(*engine::Runtime::Current()); };
+    // Every gun shoots trajectory projectiles; the other two pools keep the same kind of object.
+    auto projectile = [](const char* name) {
+        return
+            [name]() -> BulletBaseClass* { return MakeProjectileObject(*engine::Runtime::Current(), name); };
+    };
+    t.Bullet = projectile("Bullet");
+    t.ParabolicBullet = projectile("ParabolicBullet");
+    t.ExplosiveBullet = projectile("ExplosiveBullet");
     t.spawnerHut = BareComponent<EnemySpawnerHut>("SpawnerHut");
     return t;
 }
@@ -40,8 +46,8 @@ void PoolManager::OnCreate() {
     DeathParticlePool = std::make_unique<Poolable<engine::Entity>>(5, templates_.deathParticle);
     FireEffectPool = std::make_unique<Poolable<engine::Entity>>(5, templates_.fireEffect);
     ExplosionParticlePool = std::make_unique<Poolable<engine::Entity>>(5, templates_.ExplosionParticle);
-    GenericGearPool =
-        std::make_unique<Poolable<Gear>>(5, templates_.bowGear, nullptr, [](Gear* g) { g->OnPooled(); });
+    GenericGearPool = std::make_unique<Poolable<Gear>>(
+        5, templates_.bowGear, [this](Gear* g) { ++gearHandOuts_[g]; }, [](Gear* g) { g->OnPooled(); });
     GearTriggerPool = std::make_unique<Poolable<GearTrigger>>(
         2, templates_.gearTrigger, [](GearTrigger* t) { t->InitializeScale(); },
         [](GearTrigger* t) { t->OnPooled(); });
@@ -77,7 +83,16 @@ BulletBaseClass* PoolManager::GetWeaponBullet(WeaponType weaponType, std::option
     bullet->bulletSpeed = static_cast<float>(rng.Range(17, 25));
     bullet->arcHeightVariation = 5.0f;
     if (weapon) bullet->isTrajectoryBullet = weapon->isTrajectoryBullet;
+    // Only the weapons whose hit is a blast blow up where their flight ends.
+    if (auto* shot = dynamic_cast<TrajectoryBullet2D*>(bullet)) {
+        shot->isExplosiveBullet = weapon && weapon->bulletEffectType == BulletEffectType::Burst;
+    }
     return bullet;
+}
+
+std::uint64_t PoolManager::GearHandOuts(const Gear* gear) const {
+    const auto it = gearHandOuts_.find(gear);
+    return it == gearHandOuts_.end() ? 0 : it->second;
 }
 
 void PoolManager::ReturnWeaponBullet(WeaponType /*weaponType*/, BulletBaseClass* bullet) {

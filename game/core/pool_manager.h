@@ -10,17 +10,19 @@
 #include "game/core/poolable.h"
 #include "game/core/singleton.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace game {
 
 class PoolManager : public Singleton<PoolManager> {
 public:
-    // The object templates: each makes one fresh object. The defaults make bare objects that the
-    // battle's visual parts fill in as they land.
+    // The object templates: each makes one fresh object. The defaults make objects that work headless
+    // (bodies, triggers, trails, particles); the battle's painters dress them.
     struct Templates {
         std::function<engine::Entity*()> deathParticle;
         std::function<engine::Entity*()> fireEffect;
@@ -53,6 +55,10 @@ public:
 
     void OnCreate() override;
 
+    // How many times the gear pool has handed out `gear`: a token tells by it whether the gear that
+    // released it is still that gear, or was returned and handed out again as another.
+    std::uint64_t GearHandOuts(const Gear* gear) const;
+
     BulletBaseClass* GetWeaponBullet(WeaponType weaponType, std::optional<glm::vec3> position,
                                      std::optional<float> rotation, engine::Entity* parent, bool active);
     void ReturnWeaponBullet(WeaponType weaponType, BulletBaseClass* bullet);
@@ -63,6 +69,7 @@ public:
 
 private:
     Templates templates_;
+    std::unordered_map<const Gear*, std::uint64_t> gearHandOuts_;
 };
 
 }  // namespace game

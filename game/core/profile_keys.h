@@ -45,6 +45,11 @@ inline constexpr std::string_view PerkParts = "PerkParts_";
 inline constexpr std::string_view PerkUnlocked = "PerkUnlocked_";
 inline constexpr std::string_view PerkDeck = "PerkDeck_";
 
+// Skill tree values the fighters read: integer points of health, attack (percent) and armour.
+inline constexpr std::string_view SkillHealth = "PREFSHEALTH";
+inline constexpr std::string_view SkillAttack = "PREFSATTACK";
+inline constexpr std::string_view SkillArmor = "PREFSARMOR";
+
 // Fighter stat upgrades: the prefix is followed by the stats record's upgradeIndex.
 inline constexpr std::string_view HealthUpgrade = "HealthUpgrade_";
 inline constexpr std::string_view DamageUpgrade = "DamageUpgrade_";

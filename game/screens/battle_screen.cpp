@@ -7,8 +7,14 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/ui_image.h"
 #include "game/art/board_art.h"
+#include "game/battle/battle_layers.h"
 #include "game/battle/character_handler.h"
+#include "game/battle/fighter_view.h"
+#include "game/battle/fire_area.h"
 #include "game/battle/gear_info_popup.h"
+#include "game/battle/pipe_painter.h"
+#include "game/battle/scenery_painter.h"
+#include "game/battle/shot_view.h"
 #include "game/battle/wave_manager.h"
 #include "game/board/active_grid.h"
 #include "game/board/board_builder.h"
@@ -19,6 +25,7 @@
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_connection_manager.h"
 #include "game/board/gear_helper.h"
+#include "game/board/gear_token.h"
 #include "game/board/gear_trigger_added.h"
 #include "game/content/game_content.h"
 #include "game/core/canvas_data.h"
@@ -35,10 +42,34 @@
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
 
+#include <array>
+#include <string>
+
 namespace game::screens {
 
 namespace {
-constexpr glm::vec3 kPlayerPosition{0.0f, -2.0f, 0.0f};  // world units: the fighter's spot below the field
+// The battlefield strip is canvas y 210..690: world y 7.5 down to 2.7 across the whole width. The
+// fighters' feet stand on the scenery's path line; the player holds the left end, enemies walk in
+// from past the right edge (the view ends at x 5.4).
+constexpr float kFootLine = SceneryPainter::kFootLineY;
+constexpr glm::vec3 kPlayerPosition{-4.1f, kFootLine, 0.0f};
+constexpr std::array<glm::vec3, 3> kSpawnPoints{
+    {{6.0f, kFootLine, 0.0f}, {6.0f, kFootLine + 0.22f, 0.0f}, {6.0f, kFootLine - 0.22f, 0.0f}}};
+constexpr float kMotorDegreesPerSecond = 180.0f;
+// Behind everything else of the battlefield.
+constexpr int kSceneryLayer = -20;
+// The board spans world x -4..4 and y 2.6..-5.4; the pipe's intake is the strip just below it, its
+// path climbs the 1.4-unit margin left of the board. First point at the intake, last at the gun.
+constexpr glm::vec2 kPipeIntakeCentre{0.0f, -5.62f};
+constexpr glm::vec2 kPipeIntakeSize{8.6f, 0.24f};
+constexpr std::array<glm::vec3, 6> kPipeWaypoints{{{-4.2f, -5.62f, 0.0f},
+                                                   {-4.7f, -5.3f, 0.0f},
+                                                   {-4.7f, 1.8f, 0.0f},
+                                                   {-4.75f, 3.0f, 0.0f},
+                                                   {-4.6f, kFootLine + 0.5f, 0.0f},
+                                                   {-3.8f, kFootLine + 0.6f, 0.0f}}};
+// Over the scenery, under the board's pieces and the fighters.
+constexpr int kPipeLayer = -5;
 // World units per second squared. The pipe's tokens fall through it; projectiles and walkers make
 // their bodies with a gravity scale of 0, so only what should fall does.
 constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
@@ -61,10 +92,53 @@ PoolManager::Templates DrawnTemplates() {
     };
     t.gearTrigger = [] {
         GearTrigger* motor = MakeMotorObject(*engine::Runtime::Current());
+        // The battle's motors turn once in two seconds: the board visibly works, and a weapon beside
+        // a motor fires about once a second.
+        motor->baseSpeed = kMotorDegreesPerSecond;
+        motor->ApplySpeedBoost();
         DressMotor(motor);
         return motor;
     };
+    t.dynamicBullet = [] {
+        GearToken* token = MakeGearTokenObject(*engine::Runtime::Current());
+        DressToken(token);
+        return token;
+    };
+    auto shot = [](const char* name) {
+        return [name]() -> BulletBaseClass* {
+            TrajectoryBullet2D* bullet = MakeProjectileObject(*engine::Runtime::Current(), name);
+            DressShot(bullet);
+            return bullet;
+        };
+    };
+    t.Bullet = shot("Bullet");
+    t.ParabolicBullet = shot("ParabolicBullet");
+    t.ExplosiveBullet = shot("ExplosiveBullet");
+    t.ExplosionParticle = [] {
+        engine::Entity* blast = MakeExplosionParticleObject(*engine::Runtime::Current());
+        DressExplosion(blast);
+        return blast;
+    };
+    t.fireEffect = [] {
+        engine::Entity* patch = MakeFireAreaObject(*engine::Runtime::Current());
+        DressFireArea(patch);
+        return patch;
+    };
     return t;
+}
+
+// The pipe: its intake lies across the foot of the board, where the tokens that fired gears drop
+// into it; it runs up the board's left margin into the battlefield and ends at the fighter's hand.
+void BuildPipe(engine::Runtime& runtime, GameManager* gm) {
+    MakePipeIntake(runtime, kPipeIntakeCentre, kPipeIntakeSize);
+    auto* pipe = runtime.CreateEntity("Pipe")->AddComponent<PipePainter>();
+    pipe->sortingLayer = kPipeLayer;
+    for (std::size_t i = 0; i < kPipeWaypoints.size(); ++i) {
+        engine::Entity* point = runtime.CreateEntity("PathPoint" + std::to_string(i), &pipe->GetEntity());
+        point->SetPosition(kPipeWaypoints[i]);
+        gm->pathPoints.emplace_back(point);
+        pipe->waypoints.push_back(kPipeWaypoints[i]);
+    }
 }
 
 // The layout the current level is played on; null when the level has none.
@@ -197,6 +271,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     auto& content = runtime.Get<GameContent>();
     // The physics world outlives screens, so the battle sets the gravity it plays under.
     runtime.Get<engine::PhysicsWorld>().SetGravity(kBattleGravity);
+    battle_layers::ApplyBattleLayerMatrix(runtime.Get<engine::PhysicsWorld>());
 
     // The session first: it must be listening before the camera reports its first placement.
     engine::Entity* session = runtime.CreateEntity("GameManager");
@@ -207,22 +282,45 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     session->AddComponent<GearCatalogue>(&content.Weapons(), &content.Perks());
     session->AddComponent<GearConnectionManager>();
     session->AddComponent<GearHelper>();
-    gm->characterHandlerPool = session->AddComponent<CharacterHandlerPool>();
+    auto* enemies = session->AddComponent<CharacterHandlerPool>();
+    enemies->UnifiedCH = [] {
+        UnifiedCharacterHandler* enemy = MakeBareEnemy(*engine::Runtime::Current());
+        DressFighter(*enemy);
+        return enemy;
+    };
+    gm->characterHandlerPool = enemies;
     gm->UIgearPurchase = session->AddComponent<UIGearPurchase>();
     gm->missionTutorials = session->AddComponent<MissionTutorials>();
     gm->gearInfoPopup = session->AddComponent<GearInfoPopup>();
     session->AddComponent<GameInitializer>();
     gm->gearParent = runtime.CreateEntity("GearParent");
     gm->DynamicBtransform = runtime.CreateEntity("DynamicBullets");
+    BuildPipe(runtime, gm);
 
     engine::Entity* wavesHost = runtime.CreateEntity("WaveManager");
     auto* waves = wavesHost->AddComponent<WaveManager>();
-    waves->standInCombat = true;
+    for (std::size_t i = 0; i < kSpawnPoints.size(); ++i) {
+        engine::Entity* point = runtime.CreateEntity("SpawnPoint" + std::to_string(i), wavesHost);
+        point->SetPosition(kSpawnPoints[i]);
+        waves->spawnPoints.emplace_back(point);
+    }
+    waves->universalSpawnPoint = waves->spawnPoints.front();
     gm->waveManager = waves;
+
+    auto* scenery = runtime.CreateEntity("Scenery")->AddComponent<SceneryPainter>();
+    scenery->sortingLayer = kSceneryLayer;
+    if (const Init* init = Init::instance()) {
+        if (const MapData* map = init->GetCurrentMapData()) scenery->SetMap(*map);
+    }
 
     engine::Entity* player = runtime.CreateEntity("Player");
     player->SetPosition(kPlayerPosition);
-    gm->playerCH = player->AddComponent<UnifiedCharacterHandler>();
+    auto* fighter = player->AddComponent<UnifiedCharacterHandler>();
+    fighter->characterData = &content.Fighters().player;
+    fighter->characterType = content.Fighters().player.characterType;
+    AddFighterParts(*fighter, CharacterTeam::PlayerTeam);
+    DressFighter(*fighter);
+    gm->playerCH = fighter;
 
     gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
     engine::Entity* cameraHost = runtime.CreateEntity("Camera");
@@ -234,12 +332,11 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     auto* canvasData = canvas->AddComponent<CanvasData>();
     auto* hud = canvas->AddComponent<BattleHud>();
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 200}, Look::Bar);
-    hud->waveText = AddText(top, "Wave", {24, 40, 306, 120}, "", Look::Title);
+    hud->waveText = AddText(top, "Wave", {24, 24, 306, 100}, "", Look::Title);
     // Centred on the bar: the balance every purchase of the battle is checked against.
     hud->battleCoinsText = AddBalance(top, "BattleCoins", {354, 44, 372, 112}, "icon/coin");
-    // Room for the board and the battlefield, which come with the next parts of the battle.
-    hud->fieldText = AddText(AddPanel(canvas, "Battlefield", {40, 210, 1000, 480}, Look::Card),
-                             "BattlefieldLabel", {0, 190, 1000, 100}, "", Look::Title);
+    // Under the wave counter: how many of this sub-wave's enemies are still to fall.
+    hud->fieldText = AddText(top, "EnemiesLeft", {24, 124, 306, 60}, "", Look::Plain);
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;

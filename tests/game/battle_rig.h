@@ -39,9 +39,9 @@ protected:
         runtime->RunFrames(2);
     }
 
-    // Begins the current wave as the player does; with the stand-in fighters off, kills come from the test.
+    // Begins the current wave as the player does; no enemy is placed, kills come from the test.
     void BeginWave() {
-        waves->standInCombat = false;
+        waves->spawnEnemies = false;
         ASSERT_TRUE(waves->startWaveButton->Press());
     }
     void Kill(int count = 1) {

@@ -118,6 +118,67 @@ TEST_F(SoftwareRenderer, FlipAndRotationMoveThePixels) {
     EXPECT_EQ(At(48, 60) & 0xffffff, 0u);
 }
 
+TEST_F(SoftwareRenderer, ATextureDrawnAtASteadySizeIsResampledOnce) {
+    SpritePainter p(32, 32);
+    p.RoundedRect({0, 0, 16, 32}, 0, Fill::Solid(Color::White()));  // the left half
+    const TextureId half = renderer->CreateTexture(32, 32, p.Pixels(), p.Stride());
+    auto frame = [&](float animated) {
+        renderer->BeginFrame(Color::Black());
+        renderer->DrawTexture(half, {}, {0, 0, 16, 16}, 0, {}, Color::White(), false, false);
+        renderer->DrawTexture(half, {}, {32, 0, 16.7f, 16.2f}, 0, {}, Color{1.0f, 0.0f, 0.0f, 1.0f}, false,
+                              false);
+        if (animated > 0.0f) {
+            renderer->DrawTexture(half, {}, {0, 32, animated, animated}, 0, {}, Color::White(), false, false);
+        }
+        renderer->DrawTexture(half, {}, {32, 32, 16, 16}, 90, {8, 8}, Color::White(), false, false);
+        renderer->EndFrame();
+    };
+    frame(0.0f);
+    EXPECT_EQ(renderer->CachedScaledCopies(), 0u) << "a size seen once may be a step of an animation";
+    const std::uint32_t firstLeft = At(4, 8), firstRight = At(12, 8);
+    frame(0.0f);
+    EXPECT_EQ(renderer->CachedScaledCopies(), 1u)
+        << "16.7 x 16.2 is drawn as 16 x 16, and so is the turned one: one copy";
+    // The copy shows what the scaled draw showed: a white left half, nothing on the right, the tint.
+    EXPECT_EQ(At(4, 8) & 0xffffff, 0xffffffu);
+    EXPECT_EQ(At(12, 8) & 0xffffff, 0u);
+    EXPECT_LE(Distance(At(4, 8), firstLeft), 6);
+    EXPECT_LE(Distance(At(12, 8), firstRight), 6);
+    EXPECT_EQ(At(36, 8) & 0xffffff, 0xff0000u) << "the tint applies to the copy";
+    // Edge pixels average what they cover: output x = 7 takes source 13..16 at 1/8, 3/8, 3/8, 1/8,
+    // of which 13..15 are white, so 7/8 white; x = 8 takes 15..18, only 15 white: 1/8.
+    EXPECT_NEAR(Channel(At(7, 8), 8), 223, 6);
+    EXPECT_NEAR(Channel(At(8, 8), 8), 32, 6);
+    EXPECT_EQ(At(40, 36) & 0xffffff, 0xffffffu) << "turned clockwise from the copy: the left half on top";
+    EXPECT_EQ(At(40, 44) & 0xffffff, 0u);
+
+    // A size that changes every frame (a gear growing in) makes no copies; the steady ones stay.
+    for (float size = 20.0f; size < 28.0f; size += 1.0f) frame(size);
+    EXPECT_EQ(renderer->CachedScaledCopies(), 1u);
+    renderer->DestroyTexture(half);
+    EXPECT_EQ(renderer->CachedScaledCopies(), 0u);
+}
+
+TEST_F(SoftwareRenderer, MoreSteadySizesThanCopiesKeepTheFirstCopies) {
+    SpritePainter p(32, 32);
+    p.RoundedRect({0, 0, 32, 32}, 0, Fill::Solid(Color::White()));
+    const TextureId square = renderer->CreateTexture(32, 32, p.Pixels(), p.Stride());
+    const int sizes = static_cast<int>(SdlRenderer::kScaledCopiesPerTexture) + 2;
+    for (int frame = 0; frame < 4; ++frame) {
+        renderer->BeginFrame(Color::Black());
+        for (int i = 0; i < sizes; ++i) {
+            const float size = 10.0f + static_cast<float>(i);
+            renderer->DrawTexture(square, {}, {0, 0, size, size}, 0, {}, Color::White(), false, false);
+        }
+        renderer->EndFrame();
+        if (frame > 0) {
+            EXPECT_EQ(renderer->CachedScaledCopies(), SdlRenderer::kScaledCopiesPerTexture)
+                << "the extra sizes are drawn by SDL; no copy is thrown away for them";
+        }
+    }
+    EXPECT_EQ(At(14, 14) & 0xffffff, 0xffffffu) << "the largest, drawn without a copy, is there";
+}
+
 TEST_F(SoftwareRenderer, GeometryDrawsColouredTriangles) {
     const std::array<Vertex, 3> tri = {{{{0, 0}, kLeaf, {}}, {{64, 0}, kLeaf, {}}, {{0, 64}, kLeaf, {}}}};
     const std::array<int, 3> idx = {0, 1, 2};

@@ -19,6 +19,7 @@
 
 #include <numeric>
 #include "tests/game/battle_rig.h"
+#include "tests/game/board/token_pipe.h"
 
 namespace game {
 namespace {
@@ -50,6 +51,9 @@ TEST_F(BattleTest, TheBoardStandsReadyAndItsWeaponFiresInCombat) {
     RunGameSeconds(4.0f);  // more than a revolution while arranging
     EXPECT_FLOAT_EQ(weapon->currentRotationCount, idleCharge) << "no charge outside combat";
 
+    // The tokens fall from the board into an intake under it and run to the fighter.
+    testing::WirePipe(*runtime, *gm, {0.0f, -9.0f}, {30.0f, 1.0f},
+                      {{0.0f, -9.0f}, glm::vec2(player->GetEntity().Position())});
     std::vector<int> tokens;
     int arrived = 0;
     weapon->OnTokenLaunched.Subscribe([&](GearToken* t) {

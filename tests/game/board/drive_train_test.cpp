@@ -217,13 +217,27 @@ TEST_F(MotorTest, TheTuningsGearSpeedBoostSpeedsEveryMotor) {
     EXPECT_FLOAT_EQ(motor->RotationSpeed, 100.0f);
 }
 
-TEST_F(MotorTest, PerksWithNothingToActOnYetAreCountedNotApplied) {
+TEST_F(MotorTest, PerksActOnTheFighterAndTheChestWaitsForItsPanel) {
     coins->coins = 0.0f;
     helper->ApplyPerk(NewGear(GearType::Perk, 2, kBow, PerkType::Coins));
     EXPECT_FLOAT_EQ(coins->coins, 2.0f) << "the coin perk pays its level";
-    helper->ApplyPerk(NewGear(GearType::Perk, 1, kBow, PerkType::Health));
+    // The fighter on its default stats: 100 of 100 health. Down to 40, a heal perk gives back its
+    // gear's Amount (rounded, halves to even), clamped at the total.
+    UnifiedCharacterHandler* fighter = gm->playerCH.Get();
+    fighter->buffsAndParams.Health = 40.0f;
+    Gear* heal = NewGear(GearType::Perk, 1, kBow, PerkType::Health);
+    const float amount = std::nearbyint(static_cast<float>(heal->Amount));
+    helper->ApplyPerk(heal);
+    EXPECT_FLOAT_EQ(fighter->buffsAndParams.Health,
+                    std::min(40.0f + amount, fighter->buffsAndParams.TotalHealth));
+    Gear* armour = NewGear(GearType::Perk, 1, kBow, PerkType::Armor);
+    const float before = fighter->buffsAndParams.Armour;
+    helper->ApplyPerk(armour);
+    EXPECT_FLOAT_EQ(fighter->buffsAndParams.Armour,
+                    before + std::nearbyint(static_cast<float>(armour->Amount)));
+    helper->ApplyPerk(NewGear(GearType::Perk, 1, kBow, PerkType::Chest));
     helper->ApplyPerk(NewGear(GearType::Perk, 1, kBow, PerkType::DamageBoost));
-    EXPECT_EQ(helper->skippedPerks, 1);
+    EXPECT_EQ(helper->skippedPerks, 1) << "only the chest, which needs the powerup panel";
 }
 
 // ------------------------------------------------------------------------------------------ buying motors

@@ -2,6 +2,7 @@
 // gears, merging, its pictures, its output display and its reset in the pool.
 #include "engine/tween/tweens.h"
 #include "tests/game/board/board_rig.h"
+#include "tests/game/board/token_pipe.h"
 
 namespace game {
 namespace {
@@ -150,9 +151,13 @@ TEST_F(BoardTest, AFiringSharesItsShotsOverAtMostThreeTokens) {
     EXPECT_EQ(seen, (std::vector<int>{1, 1})) << "a perk gear sends one per batch";
 }
 
-TEST_F(BoardTest, TokensTravelToTheFighterAndReportTheirArrival) {
-    Gear* bow = NewGear(GearType::Weapon);
-    Gear* coinPerk = NewGear(GearType::Perk, 3, kBow, PerkType::Coins);
+TEST_F(BoardTest, TokensFallIntoThePipeAndTravelToTheFighter) {
+    StartBoard(EmptyGrid(2, 1));
+    Gear* bow = Place(0, 0, GearType::Weapon);
+    Gear* coinPerk = Place(1, 0, GearType::Perk, 3, kBow, PerkType::Coins);
+    const float y0 = bow->weaponImage->GetEntity().Position().y;
+    // The intake's top edge 1.8 below the gears: a token of radius 0.1 meets it after falling 1.7.
+    testing::WirePipe(*runtime, *gm, {0.0f, y0 - 1.9f}, {10.0f, 0.2f}, {{0.0f, y0 - 1.9f}, {0.0f, 8.0f}});
     std::vector<GearToken*> launched;
     std::vector<int> arrived;
     for (Gear* g : {bow, coinPerk}) {
@@ -168,9 +173,11 @@ TEST_F(BoardTest, TokensTravelToTheFighterAndReportTheirArrival) {
     EXPECT_FLOAT_EQ(launched[0]->GetEntity().Rotation(), 60.0f);
     EXPECT_EQ(launched[0]->GetEntity().Parent(), gm->DynamicBtransform.Get());
     EXPECT_EQ(launched[0]->sprite, "arrow1");
-    // From the origin to the fighter at (0, 8): 8 units at 12 units a second, 40 frames.
-    Frames(30);
+    // Falling 1.7 at 9.81: sqrt(2 x 1.7 / 9.81) = 0.59 s, about 35 steps; then 0.15 s to the first
+    // waypoint and 0.8 s along the path, 57 frames: they arrive near frame 92.
+    Frames(85);
     EXPECT_TRUE(arrived.empty());
+    for (GearToken* t : launched) EXPECT_TRUE(t->Launched) << "in the pipe by now";
     Frames(15);
     EXPECT_EQ(arrived, (std::vector<int>{1, 1, 1}));
     EXPECT_FLOAT_EQ(coins->coins, 3.0f) << "a coin perk pays its level on arrival";

@@ -220,7 +220,7 @@ TEST_F(ContentTest, TheCatalogueIsDenseInTypeOrder) {
          [](json& d) {
              d["mapBuffData"]["buffs"] = json::array({{{"Health", 100}, {"Attack", 100}}});
          },
-         "levels/map.json: field 'mapBuffData.buffs': has 1 entries for 3 maps"},
+         "levels/map.json: field 'mapBuffData.buffs': has 1 entries for 4 maps"},
         {"a setting given as a number", "settings.json", [](json& d) { d["adAppKey"] = 12345; },
          "settings.json: field 'adAppKey': expected a text, found a number"},
     };

@@ -89,7 +89,8 @@ TEST_F(ReplayTest, TheSameSeedAndPressesGiveTheSameHashes) {
     EXPECT_EQ(won.totalWaves, 10);
     EXPECT_EQ(won.coins, 88) << "a won first level pays 88 coins to a fresh profile";
     EXPECT_TRUE(won.playerAlive);
-    EXPECT_EQ(won.bodies, 1);
+    EXPECT_EQ(won.bodies, 2)
+        << "the player's fighter and the drifter; the fallen enemies have no bodies left";
     EXPECT_EQ(first[1].battleNumber, 2);
     EXPECT_EQ(first[1].level, 1);
 }

@@ -37,19 +37,30 @@ TEST_F(BattleTest, TheBattleSetsItsOwnGravity) {
     EXPECT_EQ(runtime->Get<engine::PhysicsWorld>().Gravity(), glm::vec2(0.0f, -9.81f));
 }
 
-// The stand-in fighters fall by themselves; each one pays the tuning's bounty into the battle coins.
-TEST_F(BattleTest, AStandInEnemyThatFallsPaysItsBounty) {
+// A real enemy of the first wave that falls pays its bounty into the battle coins: on the first map
+// (CoinBuff 100) in a wave with CoinBuff 100, a Melee (coinsFactor 1) pays coinsPerKill x 1 = 1 coin.
+TEST_F(BattleTest, AnEnemyThatFallsPaysItsBounty) {
     EnterBattle();
-    waves->standInCombat = true;
     ASSERT_TRUE(waves->startWaveButton->Press());
+    CharacterHandler* enemy = nullptr;
+    RunUntil(
+        [&] {
+            std::vector<CharacterHandler*> all;
+            runtime->FindComponents(all);
+            for (CharacterHandler* c : all) {
+                if (!c->isPlayerTeam() && c->isAlive() && c->characterType == CharacterType::Melee) enemy = c;
+            }
+            return enemy != nullptr;
+        },
+        2000);
+    ASSERT_NE(enemy, nullptr) << "the first wave brings Melee enemies onto the field";
     auto* coins = CoinsManager::Instance();
     const float before = coins->coins;
     int kills = 0;
     gm->OnZombiesDied.Subscribe(gm, [&](CharacterHandler*) { ++kills; });
-    RunUntil([&] { return kills >= 2; }, 10000);
-    ASSERT_GE(kills, 2);  // the first wave brings two
-    // coinsPerKill is 1 in the shipped tuning: each fall, one coin.
-    EXPECT_FLOAT_EQ(coins->coins, before + static_cast<float>(kills * gm->gamedata->coinsPerKill));
+    enemy->Die();
+    EXPECT_EQ(kills, 1);
+    EXPECT_FLOAT_EQ(coins->coins, before + static_cast<float>(gm->gamedata->coinsPerKill));
 }
 
 }  // namespace
