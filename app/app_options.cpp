@@ -21,6 +21,8 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
            "--monkey", out.monkey,
            "Send this many random taps and drags from the seed to whatever screen is up (runs headless)")
         ->check(CLI::NonNegativeNumber);
+    // The upper bound is the number of authored levels, known once the content has loaded.
+    cli.add_option("--level", out.level, "Level to play, from 1 (unlocked on the profile if it was not yet)");
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
     try {
         cli.parse(argc, argv);

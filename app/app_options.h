@@ -11,10 +11,11 @@ struct AppOptions {
     bool headless = false;
     std::string dataDir;  // empty: the platform's data folder
     std::uint64_t seed = 1;
-    int frames = -1;         // -1: until the window closes (headless: a few seconds)
-    std::string screenshot;  // PNG written after `frames` frames
-    bool autoplay = false;   // the game plays itself by pressing its own buttons
-    int monkey = 0;          // random taps and drags to send (implies headless), 0: none
+    int frames = -1;           // -1: until the window closes (headless: a few seconds)
+    std::string screenshot;    // PNG written after `frames` frames
+    bool autoplay = false;     // the game plays itself by pressing its own buttons
+    int monkey = 0;            // random taps and drags to send (implies headless), 0: none
+    std::optional<int> level;  // the level to play, from 1; none: the one the profile has selected
 };
 
 // Parses argv; returns an exit code when the program should stop (help, bad flags).

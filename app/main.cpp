@@ -11,12 +11,18 @@
 #include "engine/render/screenshot.h"
 #include "engine/services/local_ad_service.h"
 #include "engine/world/touch_monkey.h"
+#include "game/content/game_content.h"
 #include "game/core/game_services.h"
+#include "game/core/init.h"
 #include "game/game.h"
 #include "game/screens/screens.h"
 #include "game/shell/auto_player.h"
+#include "game/shell/battle_report.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -64,12 +70,50 @@ int RunMonkey(engine::Runtime& runtime, const app::AppOptions& options) {
     return 0;
 }
 
-int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options) {
-    if (options.monkey > 0) return RunMonkey(runtime, options);
-    if (options.autoplay && options.frames < 0 && options.screenshot.empty()) {
-        const int frames = RunOneBattle(runtime);
+// The level asked for on the command line becomes the profile's selected level, unlocked if it was not
+// yet, so that any authored level can be played from a fresh profile. False when there is no such level.
+bool SelectLevel(engine::Runtime& runtime, int level) {
+    const game::Map* map = runtime.Get<game::GameContent>().FindAsset(game::GameContent::kMapAssetPath);
+    const int count = map ? static_cast<int>(map->waveDatas.size()) : 0;
+    if (level < 1 || level > count) {
+        std::fprintf(stderr, "cogstorm: --level %d: no such level (the game has levels 1 to %d)\n", level,
+                     count);
+        return false;
+    }
+    const int index = level - 1;
+    game::Init::SetCurrentLevelSelected(index);
+    game::Init::SetLevelUnlocked(std::max(game::Init::LevelUnlocked(), index));
+    // The start-up screen has already placed the map for the profile's old level.
+    if (game::Init* init = game::Init::instance()) game::Init::SetCurrentMapId(init->DetermineMapId(index));
+    return true;
+}
+
+// One battle played by the built-in player: the reporter has printed its waves and summary by the time
+// this returns; the wall time, which differs from run to run, comes last on its own line.
+int RunAutoplayBattle(engine::Runtime& runtime, const app::AppOptions& options,
+                      game::BattleReporter& reporter) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    std::optional<Clock::time_point> ended;
+    engine::Subscription endWatch = reporter.OnBattleEnded.Subscribe([&](const game::BattleSummary&) {
+        if (!ended) ended = Clock::now();
+    });
+    const int frames = RunOneBattle(runtime);
+    reporter.OnBattleEnded.Unsubscribe(endWatch);
+    if (reporter.summaries.empty()) {
+        std::printf("cogstorm: the battle did not end within %d frames\n", frames);
         PrintSummary(runtime, frames, options);
-        return 0;
+        return 1;
+    }
+    const double wall = std::chrono::duration<double>(ended.value_or(Clock::now()) - start).count();
+    std::printf("%s\n", game::WallTimeLine(wall, reporter.summaries.front().seconds).c_str());
+    return 0;
+}
+
+int RunHeadless(engine::Runtime& runtime, const app::AppOptions& options, game::BattleReporter* reporter) {
+    if (options.monkey > 0) return RunMonkey(runtime, options);
+    if (reporter && options.frames < 0 && options.screenshot.empty()) {
+        return RunAutoplayBattle(runtime, options, *reporter);
     }
     const int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
     if (!options.screenshot.empty()) {
@@ -106,15 +150,28 @@ int main(int argc, char** argv) {
     engine::Log::Info("Profile at {}", profile.Store().Path().string());
 
     if (!game::InstallGame(runtime)) return 1;
+    if (options.level && !SelectLevel(runtime, *options.level)) return 2;
+    game::BattleReporter* reporter = nullptr;
     if (options.autoplay) {
-        // On stdout, one line per battle: two runs of one seed print the same lines.
+        // On stdout, one line per cleared wave and a block per battle; with the hash line below, two runs
+        // of one seed print the same lines.
+        reporter = &game::InstallBattleReporter(runtime);
+        reporter->OnWaveCleared.Subscribe([](const game::WaveReport& wave) {
+            std::printf("%s\n", game::WaveLine(wave).c_str());
+            std::fflush(stdout);
+        });
+        reporter->OnBattleEnded.Subscribe([](const game::BattleSummary& summary) {
+            for (const std::string& line : game::SummaryLines(summary)) std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+        // Installed after the reporter, so that a battle's last wave line comes before its hash line.
         game::InstallAutoPlayer(runtime).OnBattleHashed.Subscribe([](const game::BattleStateHash& hash) {
             std::printf("%s\n", hash.Line().c_str());
             std::fflush(stdout);
         });
     }
 
-    const int code = headless ? RunHeadless(runtime, options) : RunWindowed(runtime, options);
+    const int code = headless ? RunHeadless(runtime, options, reporter) : RunWindowed(runtime, options);
     profile.Store().Flush();
     return code;
 }
