@@ -2,7 +2,9 @@
 // the kill target while it stands, is where enemies appear until it falls, and stands again after a
 // revive; and the sub-wave counting that the hut's kill goes through.
 #include "engine/physics/rigid_body_2d.h"
+#include "game/battle/character_canvas.h"
 #include "game/battle/enemy_spawner_hut.h"
+#include "game/shell/perks_visualizer.h"
 #include "tests/game/battle_rig.h"
 
 #include <glm/geometric.hpp>
@@ -80,6 +82,13 @@ TEST_F(SpawnerHutTest, AWaveWithAHutEndsOnlyWhenItsEnemiesAndTheHutAreDown) {
     hut->TakeDamage(250.0f, player, false, WeaponType::Bullet);
     EXPECT_FLOAT_EQ(hut->CurrentHealth, 350.0f);
     EXPECT_EQ(waves->zombiesLeft, 2);
+    // Its panel shows the loss, 350 of 600, and its number rises in the label that sums normal hits.
+    const CharacterCanvas* panel = hut->characterCanvas.Get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->HealthBarShown());
+    EXPECT_FLOAT_EQ(panel->fillBarImage, 350.0f / 600.0f);
+    ASSERT_NE(panel->perkVisualizer.Get(), nullptr);
+    EXPECT_FLOAT_EQ(panel->perkVisualizer->accumulatedDamage, 250.0f);
     EXPECT_EQ(waves->currentWaveIndex, 0);
 
     // 350 - 400 is below 0: it falls at 0 and is the third kill, which clears the wave.
@@ -87,6 +96,7 @@ TEST_F(SpawnerHutTest, AWaveWithAHutEndsOnlyWhenItsEnemiesAndTheHutAreDown) {
     EXPECT_FLOAT_EQ(hut->CurrentHealth, 0.0f);
     EXPECT_FALSE(hut->isAlive());
     EXPECT_EQ(waves->activeHut.Get(), nullptr) << "the wave forgets its fallen hut";
+    EXPECT_FALSE(panel->visible) << "the panel goes with the hut";
     EXPECT_EQ(waves->currentWaveIndex, 1);
     EXPECT_EQ(waves->netZombiesKilled, 3);
 
@@ -101,6 +111,25 @@ TEST_F(SpawnerHutTest, AWaveWithAHutEndsOnlyWhenItsEnemiesAndTheHutAreDown) {
     EXPECT_FALSE(hut->GetEntity().ActiveSelf());
     ASSERT_NE(hut->body.Get(), nullptr);
     EXPECT_FALSE(hut->body->Simulated());
+}
+
+TEST_F(SpawnerHutTest, ThePlayersShotsBringDownTheHutOfTheFirstLevelsFourthWave) {
+    EnterBattle();
+    // Resumed at the fourth wave, the first level's first with a hut (one sub-wave).
+    waves->currentWaveIndex = 3;
+    ASSERT_TRUE(waves->GetCurrentWave()->SpawnHut);
+    ASSERT_TRUE(waves->startWaveButton->Press());
+    EnemySpawnerHut* hut = waves->activeHut.Get();
+    ASSERT_NE(hut, nullptr) << "a resumed wave places its hut as it begins";
+    bool shotDown = false;
+    hut->OnDied.Subscribe(gm, [&](IDamagable*) { shotDown = true; });
+    int frames = 0;
+    while (waves->currentWaveIndex == 3 && !gm->gameOver && frames < 60 * 180) {
+        runtime->Tick();
+        ++frames;
+    }
+    EXPECT_TRUE(shotDown) << "the hut stands on the enemies' layer, in the player's sight and line of fire";
+    EXPECT_EQ(waves->currentWaveIndex, 4) << "the wave ended once its enemies and the hut were down";
 }
 
 TEST_F(SpawnerHutTest, EnemiesAppearAtTheHutWhileItStandsAndAtTheSpawnPointsAfter) {
