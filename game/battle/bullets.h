@@ -1,7 +1,6 @@
 // The moving things that carry a weapon's power: DynamicBullet (a token on its way from a fired gear to
 // the fighter), BulletBaseClass and TrajectoryBullet2D (the shot a gun throws, with its hit effects and
-// its flight), and EnemySpawnerHut until the waves bring their huts. All are pooled: a returned one
-// carries nothing of its last flight.
+// its flight). All are pooled: a returned one carries nothing of its last flight.
 #pragma once
 
 #include "engine/core/component.h"
@@ -204,7 +203,5 @@ private:
 TrajectoryBullet2D* MakeProjectileObject(engine::Runtime& runtime, const char* name = "Bullet");
 // The one-shot burst an explosion plays where it goes off.
 engine::Entity* MakeExplosionParticleObject(engine::Runtime& runtime);
-
-class EnemySpawnerHut : public engine::Component {};
 
 }  // namespace game

@@ -5,8 +5,8 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
-#include "game/battle/bullets.h"  // EnemySpawnerHut
 #include "game/battle/character_types.h"
+#include "game/battle/enemy_spawner_hut.h"
 
 #include <string>
 

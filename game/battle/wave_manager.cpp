@@ -6,6 +6,7 @@
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
+#include "game/core/pool_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/retention/mission_types.h"
@@ -128,6 +129,7 @@ void WaveManager::ForceStartWave() {
 }
 
 void WaveManager::BeginWave() {
+    if (waveRunning_) return;  // a forced start during a wave would restart its counting
     if (MissionTutorials* tutorials = MissionTutorials::Instance()) tutorials->DeactivateAnimator();
     OnWaveStartButtonClicked.Raise();
     StartNextWave(false);
@@ -150,9 +152,12 @@ void WaveManager::StartNextWave(bool isRestart) {
     ++currentWaveIndex;
     if (currentWaveIndex >= GetTotalWaves()) {
         waveRunning_ = false;
+        RemoveActiveHut();
         gm->OnWin();
         return;
     }
+    // The new wave's hut stands on the battlefield while the player arranges gears.
+    SpawnHutForWave();
     StartRoutine(MoveToNextWave());
 }
 
@@ -191,28 +196,40 @@ void WaveManager::OnWaveStart() {
     subwaveEnded_ = false;
     // The previous sub-wave's routine may still sit in its last pause: it must not spawn into this one.
     StopRoutine(spawnRoutine_);
-    spawnRoutine_ = StartRoutine(SpawnEnemies());
-}
-
-engine::Routine WaveManager::SpawnEnemies() {
-    std::vector<EnemySpawnEntry>* entries = CurrentEntries();
-    const Wave* wave = GetCurrentWave();
-    if (!entries || !wave) co_return;
+    // The first wave of a battle and a resumed wave were never moved on to: their hut comes now.
+    if (const Wave* wave = GetCurrentWave(); wave && wave->SpawnHut && hutWaveIndex_ != currentWaveIndex) {
+        SpawnHutForWave();
+    }
+    // The target is set here, not on the routine's first step, so that no kill lands between the two
+    // against the previous sub-wave's figures.
     int total = 0;
-    for (auto& e : *entries) {
-        e.ResetRuntimeState();
-        total += e.remaining;
+    if (std::vector<EnemySpawnEntry>* entries = CurrentEntries()) {
+        for (auto& e : *entries) {
+            e.ResetRuntimeState();
+            // A hut entry is never spawned as an enemy: counting it would hold the sub-wave open.
+            if (e.enemyType != CharacterType::SpawnerHut) total += std::max(0, e.remaining);
+        }
     }
     zombiesLeft = 0;
-    spawnedEnemy = total;
+    // The hut counts once, in the sub-waves that begin while it stands.
+    spawnedEnemy = total + (IsHutStanding() ? 1 : 0);
     lastKillTime = GetRuntime().GetTime().time;
+    spawnRoutine_ = StartRoutine(SpawnEnemies(total));
+}
+
+engine::Routine WaveManager::SpawnEnemies(int total) {
+    const Wave* wave = GetCurrentWave();
+    if (!CurrentEntries() || !wave) co_return;
     const float spawnRate = wave->SpawnRate;
     for (int i = 0; i < total; ++i) {
-        entries = CurrentEntries();
+        std::vector<EnemySpawnEntry>* entries = CurrentEntries();
         if (!entries) co_return;
         const int k = GetRandomSpawnIndex(*entries);
         if (k < 0) {
             engine::Log::Warning("SpawnEnemies aborted - no valid enemy types remaining.");
+            // The enemies that will never come are no longer waited for.
+            spawnedEnemy -= total - i;
+            if (zombiesLeft >= spawnedEnemy) ContinueWave();
             co_return;
         }
         EnemySpawnEntry& entry = (*entries)[static_cast<std::size_t>(k)];
@@ -231,7 +248,7 @@ engine::Routine WaveManager::SpawnEnemies() {
             engine::Log::Warning(
                 "SpawnEnemies: all remaining enemies skipped (missing skin for {}). Force-advancing wave.",
                 name);
-            if (!subwaveEnded_) ContinueWave();
+            ContinueWave();
             co_return;
         }
         ++enemiesAppeared;
@@ -269,12 +286,16 @@ void WaveManager::CheckWaveStatus(CharacterHandler* /*character*/) {
         nextSpawnRateModifier = 1.0f;
     }
     lastKillTime = now;
-    ++zombiesLeft;
     ++netZombiesKilled;
-    if (!subwaveEnded_ && waveRunning_ && zombiesLeft >= spawnedEnemy) ContinueWave();
+    // A kill after its sub-wave has ended (a late hut, a last shot) belongs to no sub-wave: it must not
+    // count towards the next one.
+    if (subwaveEnded_ || !waveRunning_) return;
+    ++zombiesLeft;
+    if (zombiesLeft >= spawnedEnemy) ContinueWave();
 }
 
 void WaveManager::ContinueWave() {
+    if (subwaveEnded_) return;  // a sub-wave ends once
     subwaveEnded_ = true;
     GameManager* gm = GameManager::Instance();
     if (gm) gm->OnWaveOver(false);
@@ -292,6 +313,7 @@ void WaveManager::ContinueWave() {
 }
 
 glm::vec3 WaveManager::SpawnPosition() {
+    if (IsHutStanding()) return activeHut->GetEntity().Position();
     int live = 0;
     for (const auto& p : spawnPoints) live += p ? 1 : 0;
     if (live > 0) {
@@ -323,8 +345,60 @@ void WaveManager::RestartCurrentWaveAfterRevive() {
     StopAllRoutines();
     CancelAllCalls();
     DespawnAllEnemies();
+    RemoveActiveHut();
     ResetWaveState();
+    // The wave starts over with its hut standing again, even one that had fallen.
+    SpawnHutForWave();
     if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
+}
+
+// ------------------------------------------------------------------------------------------ huts
+
+bool WaveManager::IsHutStanding() const {
+    const EnemySpawnerHut* hut = activeHut.Get();
+    return hut && hut->isAlive();
+}
+
+void WaveManager::SpawnHutForWave() {
+    RemoveActiveHut();
+    hutWaveIndex_ = currentWaveIndex;
+    const Wave* wave = GetCurrentWave();
+    if (!wave || !wave->SpawnHut) return;
+    PoolManager* pools = PoolManager::Instance();
+    if (!pools) {
+        engine::Log::Warning("SpawnHutForWave: no hut pool.");
+        return;
+    }
+    const ItemData* record = UnifiedCharacterHandler::EnemyRecord(CharacterType::SpawnerHut);
+    const Init* init = Init::instance();
+    const SpriteName sprite = init && init->map ? init->map->GetCurrentHutSprite() : SpriteName();
+    glm::vec3 at = GetEntity().Position();
+    if (hutSpawnPoint) {
+        at = hutSpawnPoint->Position();
+    } else if (universalSpawnPoint) {
+        at = universalSpawnPoint->Position();
+    }
+    EnemySpawnerHut* hut = pools->GetSpawnerHut(at);
+    if (!hut) return;
+    hut->init(record, sprite);
+    activeHut = hut;
+    hutDied_ = hut->OnDied.Subscribe(
+        this, [this](IDamagable* fallen) { HandleHutDestroyed(dynamic_cast<EnemySpawnerHut*>(fallen)); });
+}
+
+void WaveManager::HandleHutDestroyed(EnemySpawnerHut* hut) {
+    EnemySpawnerHut* current = activeHut.Get();
+    if (!hut || hut != current) return;
+    hut->OnDied.Unsubscribe(hutDied_);
+    activeHut.Reset();
+}
+
+void WaveManager::RemoveActiveHut() {
+    EnemySpawnerHut* hut = activeHut.Get();
+    activeHut.Reset();
+    if (!hut) return;
+    hut->OnDied.Unsubscribe(hutDied_);
+    hut->ForceDespawn();
 }
 
 }  // namespace game

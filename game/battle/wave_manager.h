@@ -5,6 +5,7 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/battle/character_handler.h"
+#include "game/battle/enemy_spawner_hut.h"
 #include "game/battle/wave_data.h"
 #include "game/core/profile_keys.h"
 #include "game/core/singleton.h"
@@ -15,8 +16,8 @@
 
 namespace game {
 
-// Enemies come from the fighters' pool and are placed at a spawn point; their deaths (through
-// GameManager::OnZombiesDied) count the kills.
+// Enemies come from the fighters' pool and are placed at a spawn point, or at the wave's spawner hut
+// while it stands; their deaths and the hut's fall (through GameManager::OnZombiesDied) count the kills.
 class WaveManager : public engine::Component {
 public:
     static constexpr std::string_view WaveIndexKey = keys::CurrentWaveIndex;
@@ -41,6 +42,10 @@ public:
     // Where enemies appear: a random one of `spawnPoints`, else `universalSpawnPoint`.
     std::vector<engine::Ref<engine::Entity>> spawnPoints;
     engine::Ref<engine::Entity> universalSpawnPoint;
+    // Where a wave's hut stands; `universalSpawnPoint` without it.
+    engine::Ref<engine::Entity> hutSpawnPoint;
+    // The current wave's hut while it stands.
+    engine::Ref<EnemySpawnerHut> activeHut;
     // False: a sub-wave's enemies are counted as they would appear but none is placed, for tests that
     // drive the kills themselves.
     bool spawnEnemies = true;
@@ -64,6 +69,10 @@ public:
     static float ReductionSpawnRate(CharacterType type);
     int GetRandomSpawnIndex(const std::vector<EnemySpawnEntry>& entries);
     bool HasAnyWeaponPlaced() const;
+    // Places the current wave's hut (when it has one), replacing any hut still standing.
+    void SpawnHutForWave();
+    void HandleHutDestroyed(EnemySpawnerHut* hut);
+    bool IsHutStanding() const;
     // A wave or sub-wave is being fought.
     bool IsWaveRunning() const { return waveRunning_; }
 
@@ -74,7 +83,8 @@ private:
     void ContinueWave();
     glm::vec3 SpawnPosition();
     void DespawnAllEnemies();
-    engine::Routine SpawnEnemies();
+    engine::Routine SpawnEnemies(int total);
+    void RemoveActiveHut();
     engine::Routine MoveToNextWave();
 
     std::vector<EnemySpawnEntry>* CurrentEntries();
@@ -85,6 +95,9 @@ private:
     bool subwaveEnded_ = false;
     bool waveRunning_ = false;
     bool systemStarted_ = false;
+    // The wave whose hut has been placed: each wave places its hut once, however it begins.
+    int hutWaveIndex_ = -1;
+    engine::Subscription hutDied_;
 };
 
 }  // namespace game

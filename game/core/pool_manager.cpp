@@ -38,7 +38,7 @@ PoolManager::Templates PoolManager::DefaultTemplates() {
     t.Bullet = projectile("Bullet");
     t.ParabolicBullet = projectile("ParabolicBullet");
     t.ExplosiveBullet = projectile("ExplosiveBullet");
-    t.spawnerHut = BareComponent<EnemySpawnerHut>("SpawnerHut");
+    t.spawnerHut = [] { return MakeSpawnerHutObject(*engine::Runtime::Current()); };
     return t;
 }
 

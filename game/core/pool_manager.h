@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "game/battle/bullets.h"
 #include "game/battle/character_handler.h"
+#include "game/battle/enemy_spawner_hut.h"
 #include "game/board/gear.h"
 #include "game/board/gear_trigger.h"
 #include "game/core/poolable.h"
