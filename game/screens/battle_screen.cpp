@@ -56,6 +56,7 @@ constexpr glm::vec3 kPlayerPosition{-4.1f, kFootLine, 0.0f};
 constexpr std::array<glm::vec3, 3> kSpawnPoints{
     {{6.0f, kFootLine, 0.0f}, {6.0f, kFootLine + 0.22f, 0.0f}, {6.0f, kFootLine - 0.22f, 0.0f}}};
 constexpr float kMotorDegreesPerSecond = 180.0f;
+constexpr glm::vec3 kHutPosition{4.5f, kFootLine + 0.1f, 0.0f};
 // Behind everything else of the battlefield.
 constexpr int kSceneryLayer = -20;
 // The board spans world x -4..4 and y 2.6..-5.4; the pipe's intake is the strip just below it, its
@@ -305,6 +306,10 @@ void BuildBattleScreen(engine::Runtime& runtime) {
         waves->spawnPoints.emplace_back(point);
     }
     waves->universalSpawnPoint = waves->spawnPoints.front();
+    // A hut stands inside the view at the far end of the path, where the player can see it fall.
+    engine::Entity* hutPoint = runtime.CreateEntity("HutSpawnPoint", wavesHost);
+    hutPoint->SetPosition(kHutPosition);
+    waves->hutSpawnPoint = hutPoint;
     gm->waveManager = waves;
 
     auto* scenery = runtime.CreateEntity("Scenery")->AddComponent<SceneryPainter>();
