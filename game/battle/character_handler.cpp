@@ -15,6 +15,7 @@
 #include "game/battle/detection_sensor.h"
 #include "game/battle/fighter_animator.h"
 #include "game/battle/guns_handler.h"
+#include "game/battle/hit_punch.h"
 #include "game/battle/ux_manager.h"
 #include "game/battle/wave_manager.h"
 #include "game/content/game_content.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr float kPopInSeconds = 0.4f;
 constexpr float kFaceLeftSeconds = 0.3f;
-constexpr float kPunchScale = 1.3f;
-constexpr float kPunchHalfSeconds = 0.1f;
 constexpr float kKnockbackSeconds = 0.1f;
 constexpr float kDeathParticleSeconds = 10.0f;
 constexpr float kWalkingSpeed = 0.1f;  // world units per second above which the walk pose shows
@@ -419,15 +418,7 @@ void CharacterHandler::HitEffects(bool /*critical*/) {
 }
 
 void CharacterHandler::Punch() {
-    punchTween.Kill();
-    engine::Entity* visual = VisualTransform.Get();
-    if (!visual) return;
-    auto& tweens = GetRuntime().Get<engine::Tweens>();
-    engine::Sequence punch = tweens.NewSequence();
-    punch.Append(tweens.Scale(visual, kPunchScale, kPunchHalfSeconds).SetEase(engine::Ease::OutQuad));
-    punch.Append(tweens.Scale(visual, 1.0f, kPunchHalfSeconds).SetEase(engine::Ease::InQuad));
-    punch.SetTarget(visual);
-    punchTween = punch;
+    HitPunch(punchTween, VisualTransform.Get());
 }
 
 // ------------------------------------------------------------------------------------------ status effects

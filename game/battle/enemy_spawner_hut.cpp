@@ -10,6 +10,7 @@
 #include "game/battle/battle_layers.h"
 #include "game/battle/character_canvas.h"
 #include "game/battle/health_bar_painter.h"
+#include "game/battle/hit_punch.h"
 #include "game/battle/hut_painter.h"
 #include "game/battle/ux_manager.h"
 #include "game/core/game_manager.h"
@@ -23,8 +24,6 @@
 namespace game {
 
 namespace {
-constexpr float kPunchScale = 1.3f;
-constexpr float kPunchHalfSeconds = 0.1f;
 constexpr std::string_view kReturnCall = "DelayReturn";
 // The hut stands on the foot line: its box and picture rise from there.
 constexpr glm::vec2 kBoxSize{1.4f, 1.6f};
@@ -154,15 +153,7 @@ void EnemySpawnerHut::Trigger(std::string_view name) {
 }
 
 void EnemySpawnerHut::Punch() {
-    punchTween.Kill();
-    engine::Entity* visual = VisualTransform.Get();
-    if (!visual) return;
-    auto& tweens = GetRuntime().Get<engine::Tweens>();
-    engine::Sequence punch = tweens.NewSequence();
-    punch.Append(tweens.Scale(visual, kPunchScale, kPunchHalfSeconds).SetEase(engine::Ease::OutQuad));
-    punch.Append(tweens.Scale(visual, 1.0f, kPunchHalfSeconds).SetEase(engine::Ease::InQuad));
-    punch.SetTarget(visual);
-    punchTween = punch;
+    HitPunch(punchTween, VisualTransform.Get());
 }
 
 void HutView::OnLateUpdate() {
