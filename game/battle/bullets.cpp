@@ -54,11 +54,6 @@ void Play(SoundType sound) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound, 1.0f);
 }
 
-// The camera's own cooldown keeps a salvo of rockets from piling shakes on each other.
-void ShakeBattleCamera(engine::Runtime& /*runtime*/) {
-    if (CameraController* controller = CameraController::Instance()) controller->ShakeCamera();
-}
-
 // A blast's picture where it goes off, back in its pool after two seconds.
 void PlayExplosionParticle(glm::vec2 at) {
     PoolManager* pools = PoolManager::Instance();
@@ -399,7 +394,9 @@ void BulletBaseClass::ExplodeRocket() {
         }
     } else {
         PlayExplosionParticle(p);
-        if (type == WeaponType::Rocket) ShakeBattleCamera(GetRuntime());
+        // The camera's own cooldown keeps a salvo of rockets from piling shakes on each other.
+        if (CameraController* camera = CameraController::Instance(); camera && type == WeaponType::Rocket)
+            camera->ShakeCamera();
         // Shots and their fire patches cannot be hurt: leaving their layer out keeps the 32 places for
         // what can.
         const engine::LayerMask mask = engine::kAllLayers & ~engine::LayerBit(GetEntity().Layer());

@@ -768,23 +768,16 @@ void UnifiedCharacterHandler::UpgradeCharacter(CharacterHandler* mergingChar) {
 }
 
 bool UnifiedCharacterHandler::InitializeState(CharacterType type) {
+    // The current map dresses each enemy type; without a skin manager the record's own look (if any).
     const ItemData* record = EnemyRecord(type);
-    if (!record) {
+    const SkinManager* skins = SkinsManager.Get();
+    const SkinData* look = !record ? nullptr
+                           : skins ? skins->GetSkinForCurrentLevel(type)
+                                   : record->GetSkinData(0);
+    if (!record || (skins && !look)) {
         engine::Log::Error("SkinData not found for CharacterType: {}. Cannot initialize state.",
                            kCharacterTypeNames.Name(type));
         return false;
-    }
-    // The current map dresses each enemy type; without a skin manager the record's own look (if any).
-    const SkinData* look = nullptr;
-    if (const SkinManager* skins = SkinsManager.Get()) {
-        look = skins->GetSkinForCurrentLevel(type);
-        if (!look) {
-            engine::Log::Error("SkinData not found for CharacterType: {}. Cannot initialize state.",
-                               kCharacterTypeNames.Name(type));
-            return false;
-        }
-    } else {
-        look = record->GetSkinData(0);
     }
     const SkinData plain;
     const SkinData& chosen = look ? *look : plain;

@@ -8,7 +8,6 @@
 #include "game/board/gear.h"
 #include "game/board/gear_controller.h"
 #include "game/board/gear_holder.h"
-#include "game/board/gear_token.h"
 #include "game/board/gear_trigger.h"
 #include "game/board/grid_locker.h"
 
@@ -83,10 +82,6 @@ GearTrigger* MakeMotorObject(engine::Runtime& runtime) {
     motor->GearTriggerCheckerTransform = checker;
     motor->progressImage = progress->AddComponent<GearImage>();
     return motor;
-}
-
-GearToken* MakeTokenObject(engine::Runtime& runtime) {
-    return MakeGearTokenObject(runtime);
 }
 
 glm::vec2 CellPosition(const BoardLayoutData& layout, int column, int row, glm::vec2 centre) {

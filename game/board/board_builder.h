@@ -19,12 +19,10 @@ class GridEnvironment;
 class GridLocker;
 class Gear;
 class GearTrigger;
-class GearToken;
 
-// A fresh gear, motor or token with every part its code changes, inactive-ready for a pool.
+// A fresh gear or motor with every part its code changes, inactive-ready for a pool.
 Gear* MakeGearObject(engine::Runtime& runtime);
 GearTrigger* MakeMotorObject(engine::Runtime& runtime);
-GearToken* MakeTokenObject(engine::Runtime& runtime);
 
 struct BuiltBoard {
     ActiveGrid* grid = nullptr;
