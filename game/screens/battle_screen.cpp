@@ -39,6 +39,7 @@
 #include "game/monetisation/revive_panel.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/screens/battle_hud.h"
+#include "game/screens/shop_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
 
@@ -355,6 +356,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
     BuildMotorButton(runtime, canvas);
+    BuildShopView(runtime, canvas, gm);
 
     canvasData->winPanel = BuildWinPanel(canvas);
     canvasData->failPanel = BuildFailPanel(canvas);

@@ -8,6 +8,7 @@
 #include "game/board/gear.h"
 #include "game/board/gear_holder.h"
 #include "game/core/game_manager.h"
+#include "game/shell/auto_shopper.h"
 #include "game/shell/views.h"
 
 #include <algorithm>
@@ -125,6 +126,7 @@ void AutoPlayer::OnUpdate() {
         ContinueBoardMove();
         return;
     }
+    if (AutoShopper::On(GetEntity()).Update()) return;
     sinceLastPress_ += runtime.UnscaledDeltaTime();
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->state != GameManager::GameState::GearArrange) {
