@@ -3,6 +3,8 @@
 // for combat, the no-weapon warning, and a whole battle in which the built-in player shops.
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
 #include "engine/ui/ui_rect.h"
 #include "game/battle/wave_manager.h"
 #include "game/board/active_grid.h"
@@ -17,6 +19,9 @@
 #include "game/shell/auto_player.h"
 #include "game/shell/auto_shopper.h"
 #include "tests/game/battle_rig.h"
+
+#include <cstdlib>
+#include <set>
 
 namespace game {
 namespace {
@@ -248,6 +253,48 @@ TEST_F(ShopScenario, TheRewardedCardCostsTheAdAlone) {
     EXPECT_EQ(GearCatalogue::Instance()->PerkRecord(PerkType::Health)->StoreLevel, 1);
 }
 
+// Offers priced 10, 20 and 20: the ad goes to the first 20, whether the balance pays for both 20s or
+// for neither.
+TEST_F(ShopScenario, TheAdGoesToTheFirstOfTheDearestCards) {
+    GearCatalogue* catalogue = GearCatalogue::Instance();
+    catalogue->WeaponRecord(WeaponType::Arrow)->price = 20;
+    catalogue->WeaponRecord(WeaponType::Stone)->price = 20;
+    UseStepOffer({{GearType::Weapon, 0}, {GearType::Weapon, 1}, {GearType::Weapon, 15}});
+    for (float balance : {25.0f, 15.0f}) {
+        SCOPED_TRACE(balance);
+        SetCoins(balance);
+        ASSERT_TRUE(Reopen());
+        EXPECT_FALSE(Card(0)->rvOfferEligible);
+        EXPECT_TRUE(Card(1)->rvOfferEligible);
+        EXPECT_FALSE(Card(2)->rvOfferEligible);
+        EXPECT_EQ(Card(1)->weaponTypeText->Text(), "Arrow");
+    }
+}
+
+TEST(ShopCardLabels, PerksAndWeaponEffectsAreNamedAsThePlayerReadsThem) {
+    const std::pair<PerkType, const char*> perks[] = {{PerkType::Speedup, "Speed Boost"},
+                                                      {PerkType::DamageBoost, "Damage Boost"},
+                                                      {PerkType::AttackSpeed, "Attack Speed"},
+                                                      {PerkType::Health, "Health"},
+                                                      {PerkType::Chest, "Chest"}};
+    for (const auto& [type, label] : perks) EXPECT_EQ(UIGearOption::PerkLabel(type), label);
+    auto weapon = [](WeaponType type, BulletEffectType effect, float knockback, float extra) {
+        WeaponData w;
+        w.weaponType = type;
+        w.bulletEffectType = effect;
+        w.Knockback = knockback;
+        w.ExtraStat = extra;
+        return w;
+    };
+    EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::Spear, BulletEffectType::Pierce, 1, 0)), "Pierce");
+    EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::IceBall, BulletEffectType::FreezeBurst, 0, 0)),
+              "FreezeBurst");
+    EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::Stone, BulletEffectType::None, 0.5f, 2)),
+              "Knockback");
+    EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::Rocket, BulletEffectType::None, 0, 1.5f)), "AOE");
+    EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::TNT, BulletEffectType::None, 0, 1.5f)), "");
+}
+
 // Combat begins before the cards of an opening were filled: none is filled afterwards and the shop
 // never reports itself active.
 TEST_F(ShopScenario, ClosingTheShopCancelsItsPendingCards) {
@@ -279,6 +326,46 @@ TEST_F(ShopScenario, TheNoWeaponWarningClosesOrStartsTheWaveAnyway) {
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(gm->state, GameManager::GameState::Combat);
     EXPECT_TRUE(waves->IsWaveRunning());
+}
+
+// The shop, a bought gear carried to the sell zone (the cards step aside for it, and come back when
+// it is sold) and the warning, drawn by the software renderer. Set COGSTORM_SCREENSHOT_DIR to keep them.
+TEST_F(ShopScenario, TheShopStepsAsideForTheSellZoneAndIsDrawn) {
+    auto picture = [&](const std::string& name) {
+        const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
+        const auto path = ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / (name + ".png");
+        EXPECT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 2, path.string()));
+        std::vector<std::uint32_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h));
+        EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 20u) << name;
+    };
+    picture("shop");
+    GearHolder* cell = BuyCard(0);
+    ASSERT_NE(cell, nullptr);
+    Gear* bought = cell->attachedGear.Get();
+    const engine::Camera* camera = engine::Camera::Main();
+    const glm::vec2 a = camera->WorldToScreen(bought->GetEntity().Position());
+    const glm::vec2 b = camera->WorldToScreen({0.0f, -6.3f, 0.0f});  // the sell zone, under the cards
+    auto& input = runtime->Get<engine::Input>();
+    input.Inject({engine::PointerPhase::Down, a, 0});
+    runtime->Tick();
+    for (int i = 1; i <= 18; ++i) {
+        input.Inject({engine::PointerPhase::Move, a + (b - a) * std::min(1.0f, i / 10.0f), 0});
+        runtime->Tick();
+    }
+    EXPECT_TRUE(shop->OffersHidden());
+    EXPECT_FALSE(Card(1)->OfferedGear()->GetEntity().ActiveSelf());
+    picture("shop_selling");
+    input.Inject({engine::PointerPhase::Up, b, 0});
+    runtime->RunFrames(30);
+    EXPECT_FALSE(shop->OffersHidden());
+    EXPECT_TRUE(Card(1)->OfferedGear()->GetEntity().ActiveSelf());
+    // Sold back while the first shop is open: at the full price it was bought for.
+    EXPECT_EQ(coins->coins, 30.0f);
+    EXPECT_FALSE(cell->HasGear());
+    runtime->FindEntity("NoWeaponPopup")->GetComponent<NoWeaponPopup>()->Show();
+    picture("shop_no_weapon");
 }
 
 // ------------------------------------------------------------------------------------------ built-in player
