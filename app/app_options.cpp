@@ -7,6 +7,25 @@
 
 namespace app {
 
+namespace {
+
+CLI::App* AddSimulateCommand(CLI::App& cli, SimulateOptions& out) {
+    CLI::App* sim = cli.add_subcommand(
+        "simulate", "Play levels headless with the built-in player over many seeds and tabulate the results");
+    // Ranges and counts are checked by the simulator itself, so that every refusal exits the same way.
+    sim->add_option("--levels", out.levels, "Levels to play, A-B (from 1)")->required();
+    sim->add_option("--runs", out.runs, "Battles per level, each with its own seed")->required();
+    sim->add_option("--profile", out.profile,
+                    "Upgrade profile (JSON) applied to every battle's fresh profile");
+    sim->add_option("--jobs", out.jobs, "Battles at once (default: one per core)");
+    sim->add_option("--chart", out.chart, "Write a PNG chart of win rate and wave reached per level");
+    sim->add_option("--csv", out.csv, "Write the table as CSV");
+    sim->add_option("--seed", out.seed, "Base seed; each run's seed is derived from it and the run number");
+    return sim;
+}
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
     CLI::App cli{"Cogstorm: build a machine of gears and hold off the waves."};
     cli.add_flag("--headless", out.headless, "Run without a window or sound device");
@@ -24,11 +43,15 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
     // The upper bound is the number of authored levels, known once the content has loaded.
     cli.add_option("--level", out.level, "Level to play, from 1 (unlocked on the profile if it was not yet)");
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
+    CLI::App* simulate = AddSimulateCommand(cli, out.simulate);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        const int code = cli.exit(e);
+        // Balance scripts tell a refused simulate run by one exit code.
+        return simulate->parsed() && code != 0 ? kSimulateBadInput : code;
     }
+    out.simulate.requested = simulate->parsed();
     if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
     // The touches and the frames between them are the monkey's own, not a window's.
     if (out.monkey > 0) out.headless = true;

@@ -2,6 +2,7 @@
 // in a window, or headless with fixed 1/60 s frames.
 #include "app_options.h"
 #include "game/core/profile_keys.h"
+#include "simulate.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -141,6 +142,7 @@ int RunWindowed(engine::Runtime& runtime, const app::AppOptions& options) {
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+    if (options.simulate.requested) return app::RunSimulate(options);
 
     const bool headless = options.headless || !engine::DisplayAvailable();
     if (!options.headless && headless) engine::Log::Warning("No display found: running headless");
