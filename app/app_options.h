@@ -16,6 +16,9 @@ struct AppOptions {
     bool autoplay = false;     // the game plays itself by pressing its own buttons
     int monkey = 0;            // random taps and drags to send (implies headless), 0: none
     std::optional<int> level;  // the level to play, from 1; none: the one the profile has selected
+
+    std::string record;  // the session is written to this recording as it is played
+    std::string replay;  // the recording to play back (its seed, level and touches)
 };
 
 // Parses argv; returns an exit code when the program should stop (help, bad flags).
