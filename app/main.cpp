@@ -2,8 +2,8 @@
 // in a window, or headless with fixed 1/60 s frames.
 #include "app_options.h"
 #include "game/core/profile_keys.h"
-#include "simulate.h"
 #include "recorded_session.h"
+#include "simulate.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
