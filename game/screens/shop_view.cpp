@@ -4,6 +4,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/render/world_drawable.h"
 #include "game/art/palette.h"
+#include "game/battle/wave_manager.h"
 #include "game/board/board_painter.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear_holder.h"
@@ -32,7 +33,8 @@ constexpr std::array<float, 3> kCardLefts{24.0f, 304.0f, 584.0f};
 constexpr Box kRerollBox{864.0f, kRowTop, 192.0f, kRowHeight};
 constexpr float kCellCentreFromLeft = 80.0f;  // canvas px: a whole cell of 160 px at the card's left
 constexpr float kLabelColumnLeft = 160.0f;
-// The canvas meets the world 100 pixels to a unit, centred on the camera at the world's origin.
+// The canvas meets the world 100 pixels to a unit, centred on the camera, which stands at the origin
+// of the rig that carries it, the board and the cards.
 constexpr float kPixelsPerUnit = 100.0f;
 constexpr float kCanvasCentreX = 540.0f, kCanvasCentreY = 960.0f;
 // Under the cells (1) and the gears (2): the card is the ground its gear stands on.
@@ -130,12 +132,12 @@ UIGearOption* BuildCard(engine::Runtime& runtime, engine::Entity* tray, int inde
     const float left = kCardLefts[static_cast<std::size_t>(index)];
     const float centreY = kRowTop + kRowHeight * 0.5f;
     engine::Entity* host = runtime.CreateEntity("OfferCard" + std::to_string(index), tray);
-    host->SetPosition(CanvasToWorld(left + kCardWidth * 0.5f, centreY));
+    host->SetLocalPosition(CanvasToWorld(left + kCardWidth * 0.5f, centreY));
     auto* card = host->AddComponent<UIGearOption>();
     host->AddComponent<OfferCardPainter>()->sortingLayer = kCardLayer;
     card->effectColors.assign(kEffectColors.begin(), kEffectColors.end());
     engine::Entity* cellHost = runtime.CreateEntity("OfferCell" + std::to_string(index), host);
-    cellHost->SetPosition(CanvasToWorld(left + kCellCentreFromLeft, centreY));
+    cellHost->SetLocalPosition({(kCellCentreFromLeft - kCardWidth * 0.5f) / kPixelsPerUnit, 0.0f, 0.0f});
     auto* cell = cellHost->AddComponent<GearHolder>();
     cell->isOptionGearHolder = true;
     cellHost->AddComponent<BoardPainter>(BoardPainter::Kind::Cell)->sortingLayer = 1;
@@ -178,6 +180,13 @@ void BuildNoWeaponPopup(engine::Entity* canvas, GameManager* gm) {
     popup->continueButton =
         AddButton(modal.card, "NoWeaponContinue", {60, 370, 380, 140}, "START ANYWAY", Look::Secondary);
     popup->closeButton = AddButton(modal.card, "NoWeaponClose", {460, 370, 380, 140}, "CLOSE", Look::Primary);
+    // The wave button's refusal opens the warning.
+    if (WaveManager* waves = gm->waveManager.Get()) {
+        engine::Ref<NoWeaponPopup> ref(popup);
+        waves->noWeaponPopup = [ref] {
+            if (NoWeaponPopup* p = ref.Get()) p->Show();
+        };
+    }
 }
 }  // namespace
 
@@ -193,7 +202,8 @@ void BuildShopView(engine::Runtime& runtime, engine::Entity* canvas, GameManager
     }
     shop->gearSelectorManager = selector;
 
-    engine::Entity* tray = runtime.CreateEntity("GearShop");
+    engine::Entity* rig = gm->gearParent ? gm->gearParent->Parent() : nullptr;
+    engine::Entity* tray = runtime.CreateEntity("GearShop", rig);
     for (int i = 0; i < static_cast<int>(kCardLefts.size()); ++i)
         shop->optionList.emplace_back(BuildCard(runtime, tray, i));
     ButtonView* reroll = BuildReroll(canvas, shop);

@@ -3,6 +3,9 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/board/active_grid.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear.h"
@@ -78,6 +81,12 @@ GearHolder* AutoShopper::TargetCellFor(const Gear& gear) const {
 
 bool AutoShopper::Update() {
     auto& runtime = GetRuntime();
+    if (tapAt_) {
+        // The finger lifts a frame after it went down, where it went down: the button's click.
+        runtime.Get<engine::Input>().Inject({engine::PointerPhase::Up, *tapAt_, 0});
+        tapAt_.reset();
+        return true;
+    }
     if (dragStep_ >= 0) {
         ContinueDrag();
         return true;
@@ -94,7 +103,7 @@ bool AutoShopper::Update() {
     if (NoWeaponPopup* popup = FindNoWeaponPopup(runtime); popup && popup->IsShowing()) {
         if (sinceLastAct_ < kPauseSeconds) return true;
         // This player has nothing better to put there: the wave starts as it is.
-        if (ButtonView* go = popup->continueButton.Get(); go && go->Press()) {
+        if (ButtonView* go = popup->continueButton.Get(); go && StartTap(*go)) {
             sinceLastAct_ = 0.0f;
             return true;
         }
@@ -163,13 +172,31 @@ bool AutoShopper::StartPurchase() {
     if (payable.empty() && !rerolledThisOpening_ && shop->RerollPrice == 0 && shop->RerollButton) {
         if (sinceLastAct_ < kPauseSeconds) return true;
         rerolledThisOpening_ = true;
-        if (shop->RerollButton->Press()) {
+        if (StartTap(*shop->RerollButton)) {
             ++rerolls;
             sinceLastAct_ = 0.0f;
             return true;
         }
     }
     return false;
+}
+
+bool AutoShopper::StartTap(ButtonView& button) {
+    if (!button.interactable || !button.IsActiveAndEnabled()) return false;
+    engine::Entity& entity = button.GetEntity();
+    const engine::UiRect* rect = entity.GetComponent<engine::UiRect>();
+    engine::UiSystem* ui = GetRuntime().Find<engine::UiSystem>();
+    if (!rect || !ui || !engine::UiEventSystem::InteractionAllowed(entity)) return false;
+    ui->PrepareForInput();
+    const engine::RectF r = rect->ScreenRect();
+    const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // Only where nothing covers the button.
+    const engine::Entity* hit = ui->Events().Raycast(centre).entity;
+    while (hit && hit != &entity) hit = hit->Parent();
+    if (!hit) return false;
+    GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, centre, 0});
+    tapAt_ = centre;
+    return true;
 }
 
 void AutoShopper::ContinueDrag() {

@@ -10,8 +10,11 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
+
 namespace game {
 
+class ButtonView;
 class Gear;
 class GearHolder;
 
@@ -36,12 +39,15 @@ public:
 
 private:
     bool StartPurchase();
+    // Puts the finger down on the button where the player would; it lifts on the next frame.
+    bool StartTap(ButtonView& button);
     void ContinueDrag();
     GearHolder* TargetCellFor(const Gear& gear) const;
 
     float sinceLastAct_ = 0.0f;
     int dragStep_ = -1;  // -1: the finger is up
     glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
+    std::optional<glm::vec2> tapAt_;
     engine::Ref<Gear> carried_;
     bool pendingCheck_ = false;
     bool rerolledThisOpening_ = false;

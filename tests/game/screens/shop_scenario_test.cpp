@@ -311,17 +311,28 @@ TEST_F(ShopScenario, ClosingTheShopCancelsItsPendingCards) {
     EXPECT_FALSE(runtime->FindEntity("GearShop")->ActiveSelf());
 }
 
+// With no weapon gear on the board the wave button opens the warning: its close button only hides it,
+// its continue button starts the wave anyway.
 TEST_F(ShopScenario, TheNoWeaponWarningClosesOrStartsTheWaveAnyway) {
+    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
+        GearHolder* cell = r.Get();
+        if (cell && cell->HasGear() && cell->attachedGear->gearType == GearType::Weapon) {
+            cell->lockGear = false;
+            cell->DestroyGear();
+        }
+    }
+    runtime->RunFrames(30);
     auto* popup = runtime->FindEntity("NoWeaponPopup")->GetComponent<NoWeaponPopup>();
-    popup->Show();
-    runtime->Tick();
+    waves->spawnEnemies = false;
+    Tap("StartWave");
+    EXPECT_TRUE(popup->IsShowing());
+    EXPECT_FALSE(waves->IsWaveRunning());
     Tap("NoWeaponClose");
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(gm->state, GameManager::GameState::GearArrange);
     EXPECT_FALSE(waves->IsWaveRunning());
-    popup->Show();
-    runtime->Tick();
-    waves->spawnEnemies = false;
+    Tap("StartWave");
+    ASSERT_TRUE(popup->IsShowing());
     Tap("NoWeaponContinue");
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(gm->state, GameManager::GameState::Combat);
