@@ -343,6 +343,9 @@ void UIGearPurchase::OnShow(bool firstTimeRoll) {
     if (GearSelectorManager* selector = Selector(); selector && firstTimeRoll)
         selector->ForceFirstTimeRoll = true;
     GenerateOffer(first, false);
+    // Opening again starts the delays over: one filling and one signal per opening.
+    CancelCall(kFillCall);
+    CancelCall(kActiveCall);
     CallLater(kFillCall, kFillDelaySeconds, [this] { RestartFilling(); });
     CallLater(kActiveCall, kActiveEventSeconds, [this] { OShopActive.Raise(); });
 }
@@ -408,6 +411,9 @@ void UIGearPurchase::GenerateOffer(bool first, bool reroll) {
 
 void UIGearPurchase::RestartFilling() {
     if (spawnRoutine) StopRoutine(spawnRoutine);
+    spawnRoutine = 0;
+    // A wave being fought takes no offers, whatever opened the shop.
+    if (const GameManager* gm = GameManager::Instance(); gm && gm->isteamActivated) return;
     spawnRoutine = StartRoutine(FillCards());
 }
 
