@@ -404,6 +404,7 @@ void WaveManager::RestartCurrentWaveAfterRevive() {
     if (waves.empty() || currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return;
     StopAllRoutines();
     CancelAllCalls();
+    movingOn_ = false;
     DespawnAllEnemies();
     RemoveActiveHut();
     ResetWaveState();

@@ -328,10 +328,10 @@ engine::ParticleEffect* BuildSpeedLines(engine::Runtime& runtime, engine::Entity
     lines->speedMax = 22.0f;
     lines->lifetimeMin = 0.45f;
     lines->lifetimeMax = 0.7f;
-    lines->startSize = 0.09f;
-    lines->endSize = 0.04f;
+    lines->startSize = 0.14f;
+    lines->endSize = 0.06f;
     lines->softDisc = true;
-    lines->startColor = art::Palette::Cream.WithAlpha(0.6f);
+    lines->startColor = art::Palette::Cream.WithAlpha(0.8f);
     lines->endColor = art::Palette::Cream.WithAlpha(0.0f);
     lines->worldSpace = false;
     lines->sortingLayer = kPathLayer + 1;
