@@ -304,6 +304,9 @@ void BM_FullBoardWavesAndScroll(benchmark::State& state) {
         state.SkipWithError("the battle has no waves, scroller or fighter");
         return;
     }
+    // Range 0: the same fight with the field standing still, for what the scroll itself costs.
+    const bool scroll = state.range(0) != 0;
+    if (!scroll) waves->moveAbleElememnts = nullptr;
     // The fighter stands whatever comes: the frame is measured, not the balance.
     player->AddMaxHealth(1.0e9f);
     player->HealAndReset();
@@ -335,7 +338,7 @@ void BM_FullBoardWavesAndScroll(benchmark::State& state) {
     state.counters["subwaves_cleared"] = waves->currentSubwaveIndex - subwavesBefore;
     Describe(state, board);
 }
-BENCHMARK(BM_FullBoardWavesAndScroll)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_FullBoardWavesAndScroll)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Arg(1)->Arg(0);
 
 }  // namespace
 

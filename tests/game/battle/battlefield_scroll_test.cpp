@@ -242,6 +242,38 @@ TEST_F(BattlefieldScrollTest, GearsFireAndTokensReachTheFighterAfterThreeScrolls
     EXPECT_FLOAT_EQ(CameraX(), 4 * kWaveStep);
 }
 
+// A token already on its way when a sub-wave's scroll starts keeps to the pipe, which moves with the
+// camera: it arrives at the pipe's end where that end now is, not where it was.
+TEST_F(BattlefieldScrollTest, ATokenOnItsWayKeepsToThePipeThroughAScroll) {
+    Enter();
+    Gear* weapon = nullptr;
+    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
+        Gear* g = r ? r->attachedGear.Get() : nullptr;
+        if (g && g->gearType == GearType::Weapon) weapon = g;
+    }
+    ASSERT_NE(weapon, nullptr);
+    auto* token = dynamic_cast<GearToken*>(PoolManager::Instance()->DynamicBulletPool->Get(
+        weapon->GetEntity().Position(), 0.0f, gm->DynamicBtransform.Get(), true));
+    ASSERT_NE(token, nullptr);
+    token->InitData(weapon, 1);
+    bool arrived = false;
+    glm::vec3 arrivedAt{0.0f}, pipeEnd{0.0f};
+    token->OnArrived.Subscribe(gm, [&](GearToken* t) {
+        arrived = true;
+        arrivedAt = t->GetEntity().Position();
+        pipeEnd = gm->pathPoints.back()->Position();
+    });
+    const float endBefore = gm->pathPoints.back()->Position().x;
+    token->Run(GearToken::kPathSeconds, engine::Ease::Linear);
+    scroller->SubWaveMove();
+    // The token's way (0.15 + 0.8 s) ends while the camera still moves (1.2 s).
+    RunGameSeconds(1.0f);
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(pipeEnd.x, endBefore + 0.5f) << "the pipe had moved on";
+    EXPECT_NEAR(arrivedAt.x, pipeEnd.x, 0.05f);
+    EXPECT_NEAR(arrivedAt.y, pipeEnd.y, 0.05f);
+}
+
 // A run saved where the fighter stands a view on continues there: the battlefield catches up with the
 // fighter at the battle's start, so the fighter and the board are where they always are on the screen.
 TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
