@@ -351,6 +351,8 @@ void WaveManager::CheckWaveStatus(CharacterHandler* /*character*/) {
 void WaveManager::ContinueWave() {
     if (subwaveEnded_) return;  // a sub-wave ends once
     subwaveEnded_ = true;
+    // An ended sub-wave brings no one more into the gap before the next (or into the next wave).
+    StopRoutine(spawnRoutine_);
     GameManager* gm = GameManager::Instance();
     if (gm) gm->OnWaveOver(false);
     MissionTypes::Invoke(MissionTypesEnum::ClearWaves, 1);
@@ -402,6 +404,7 @@ void WaveManager::RestartCurrentWaveAfterRevive() {
     if (waves.empty() || currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return;
     StopAllRoutines();
     CancelAllCalls();
+    movingOn_ = false;
     DespawnAllEnemies();
     RemoveActiveHut();
     ResetWaveState();
