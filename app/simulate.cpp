@@ -460,8 +460,9 @@ int RunSimulate(const AppOptions& options) {
     }
     if (!sim.chart.empty()) {
         const std::string title =
-            "Cogstorm: " + std::to_string(sim.runs) + " runs per level, " +
-            (sim.profile.empty() ? std::string("new player") : fs::path(sim.profile).stem().string());
+            "Cogstorm simulate: " + std::to_string(sim.runs) + " runs per level, " +
+            (sim.profile.empty() ? std::string("a new player")
+                                 : "profile " + fs::path(sim.profile).filename().string());
         std::string error;
         if (!WriteResultChart(sim.chart, results, title, error)) {
             std::fprintf(stderr, "cogstorm simulate: --chart %s: %s\n", sim.chart.c_str(), error.c_str());
