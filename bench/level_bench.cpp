@@ -40,9 +40,12 @@ struct BattleTimes {
 
 // `profile` names a shipped upgrade profile (data/profiles/); empty: a new player.
 BattleTimes PlayLevel(std::uint64_t seed, const std::string& profile) {
+    // Where simulate keeps its battles' profiles when nothing else is asked for.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("cogstorm_level_bench_" + std::to_string(getpid()) + "_" + std::to_string(seed));
+        base / ("cogstorm_level_bench_" + std::to_string(getpid()) + "_" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     BattleTimes times;
     const Clock::time_point start = Clock::now();
