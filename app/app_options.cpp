@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -44,6 +45,12 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
     cli.add_option("--level", out.level, "Level to play, from 1 (unlocked on the profile if it was not yet)");
     cli.add_option("--screenshot", out.screenshot, "Write the picture of the last frame to this PNG file");
     CLI::App* simulate = AddSimulateCommand(cli, out.simulate);
+    cli.add_option("--record", out.record,
+                   "Write the session (seed, level, every touch on its frame) to this file as it is played; "
+                   "in a window, frames are a fixed 1/60 s");
+    cli.add_option("--replay", out.replay,
+                   "Play a recorded session back (on a fresh profile unless --data-dir is given) and print "
+                   "its waves, summaries and state hashes");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -52,7 +59,18 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& out) {
         return simulate->parsed() && code != 0 ? kSimulateBadInput : code;
     }
     out.simulate.requested = simulate->parsed();
-    if (out.dataDir.empty()) out.dataDir = DefaultDataDir();
+    if (!out.replay.empty()) {
+        // The recording brings its own seed, level and touches; nothing else may add to them.
+        for (const char* flag :
+             {"--autoplay", "--monkey", "--seed", "--level", "--record", "--frames", "--screenshot"}) {
+            if (cli.count(flag) > 0) {
+                std::fprintf(stderr, "cogstorm: --replay cannot be combined with %s\n", flag);
+                return 2;
+            }
+        }
+    }
+    // A replay without --data-dir plays on a scratch profile of its own.
+    if (out.dataDir.empty() && out.replay.empty()) out.dataDir = DefaultDataDir();
     // The touches and the frames between them are the monkey's own, not a window's.
     if (out.monkey > 0) out.headless = true;
     return std::nullopt;

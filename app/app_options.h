@@ -29,6 +29,9 @@ struct AppOptions {
     int monkey = 0;            // random taps and drags to send (implies headless), 0: none
     std::optional<int> level;  // the level to play, from 1; none: the one the profile has selected
     SimulateOptions simulate;
+
+    std::string record;  // the session is written to this recording as it is played
+    std::string replay;  // the recording to play back (its seed, level and touches)
 };
 
 // The exit code of a simulate run refused for its input (flags, ranges, the upgrade profile).

@@ -14,8 +14,10 @@
 namespace game::screens {
 
 namespace {
-// Levels past the three maps: each block of three plays every map once, in a varied order.
-const std::vector<int> kOverflowLevelToMapId = {1, 2, 0, 2, 0, 1, 0, 2, 1, 1, 0, 2};
+// Levels past the first four, which tour the four maps once: the campaign's chapters, each on one map
+// (scripts/campaign/campaign.py prints this table).
+const std::vector<int> kOverflowLevelToMapId = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,
+                                                1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3};
 }  // namespace
 
 // Everything on this screen lives for the whole run.

@@ -25,7 +25,7 @@ TEST_F(MapContentTest, EveryMapIsDressedAndEveryPictureItNamesIsPainted) {
     ASSERT_NE(map, nullptr);
     ASSERT_GE(map->mapArray.size(), 4u);
     ASSERT_EQ(map->mapBuffData.buffs.size(), map->mapArray.size());
-    EXPECT_EQ(map->waveDatas.size(), 12u) << "the levels stay as the campaign has them";
+    EXPECT_EQ(map->waveDatas.size(), 30u) << "the levels stay as the campaign has them";
     auto paints = [](const std::string& name) {
         const bool fighter = name.starts_with("fighter/");
         const engine::SpriteSpec spec = fighter ? art::FighterSpriteSpec(name) : art::BattleSpriteSpec(name);
