@@ -17,6 +17,9 @@ namespace {
 constexpr double kCanvasLimit = 1e6;  // far beyond any screen, and still a float once scaled
 constexpr int kMaxFinger = 1023;
 constexpr int kMaxOutputSide = 16384;
+// Over a year of frames at 60 a second: a number beyond it is a broken file, not a long session, and
+// a replay would run towards it for ever.
+constexpr std::uint64_t kMaxFrame = 2147483647;
 
 const char* PhaseName(engine::PointerPhase phase) {
     switch (phase) {
@@ -73,9 +76,11 @@ public:
 
     bool Frame(int line, std::string_view word, std::uint64_t& out) {
         bool overflow = false;
-        if (!ReadWhole(word, out, overflow)) {
-            return Fail(line, overflow ? fmt::format("frame number {} overflows", word)
-                                       : fmt::format("bad frame number '{}'", word));
+        if (!ReadWhole(word, out, overflow) && !overflow) {
+            return Fail(line, fmt::format("bad frame number '{}'", word));
+        }
+        if (overflow || out > kMaxFrame) {
+            return Fail(line, fmt::format("frame number {} overflows (at most {})", word, kMaxFrame));
         }
         if (out == 0) return Fail(line, "frame numbers start at 1");
         return true;

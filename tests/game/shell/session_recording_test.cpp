@@ -90,6 +90,8 @@ TEST(SessionRecordingText, RefusesBadFilesNamingTheLine) {
          "t.rec:5: steps out of order: frame 4 after frame 5"},
         {head + "touch 18446744073709551616 down 1 2 0\n",
          "t.rec:4: frame number 18446744073709551616 overflows"},
+        {head + "end 2147483648\n", "t.rec:4: frame number 2147483648 overflows"},
+        {head + "touch 3x down 1 2 0\n", "t.rec:4: bad frame number '3x'"},
         {head + "touch 0 down 1 2 0\n", "t.rec:4: frame numbers start at 1"},
         {head + "touch 3 press 1 2 0\n", "t.rec:4: bad touch phase 'press'"},
         {head + "touch 3 down nan 2 0\n", "t.rec:4: bad position 'nan'"},
