@@ -191,6 +191,16 @@ TEST_F(RecordedSessionTest, AMonkeyRunReplaysTouchForTouchToTheSameState) {
     ASSERT_NE(recorder, nullptr);
     engine::TouchMonkey monkey(7);
     monkey.Run(*runtime, 60);
+    {
+        // Before the end: what a crash would leave is already on disk, and plays to its last touch.
+        std::ifstream early(files / "played.rec");
+        std::string error;
+        const auto cut = ParseRecording(early, "played.rec", error);
+        ASSERT_TRUE(cut) << error;
+        EXPECT_FALSE(cut->endFrame);
+        EXPECT_EQ(static_cast<int>(cut->steps.size()), recorder->TouchesWritten() + 1)
+            << "and one output line";
+    }
     recorder->Finish();
     const SessionState played = State();
     const int touchesWritten = recorder->TouchesWritten();
