@@ -41,13 +41,18 @@ std::string Number(double v) {
     return std::string(buffer.data(), end);
 }
 
+// Spaces and tabs part words; a carriage return (a file saved with Windows line ends) is a space too.
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && IsSpace(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -150,7 +155,6 @@ std::optional<SessionRecording> ParseRecording(std::istream& in, const std::stri
     };
     while (std::getline(in, text)) {
         ++line;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
         const std::vector<std::string_view> w = Words(text);
         if (line == 1) {
             const std::string expected =
