@@ -13,6 +13,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,10 @@ private:
     bool StartBoardMove();
     // One frame of a running drag: the finger moves a step, or lifts after the last one.
     void ContinueBoardMove();
+    // Whether a motor bought now would drive more of the board, on the average cell it may land on.
+    bool WantsMotor() const;
+    // The buttons to try, in order of preference.
+    std::vector<std::string_view> ButtonsToPress() const;
 
     float sinceLastPress_ = 0.0f;
     int dragStep_ = -1;  // -1: the finger is off the board
