@@ -2,6 +2,8 @@
 // in a window, or headless with fixed 1/60 s frames.
 #include "app_options.h"
 #include "game/core/profile_keys.h"
+#include "recorded_session.h"
+#include "simulate.h"
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -17,6 +19,7 @@
 #include "game/game.h"
 #include "game/screens/screens.h"
 #include "game/shell/auto_player.h"
+#include "game/shell/battle_hash_watcher.h"
 #include "game/shell/battle_report.h"
 
 #include <algorithm>
@@ -133,6 +136,7 @@ int RunWindowed(engine::Runtime& runtime, const app::AppOptions& options) {
     engine::WindowOptions window;
     window.screenshotPath = options.screenshot;
     window.frames = options.frames > 0 ? options.frames : (options.screenshot.empty() ? 0 : 60);
+    window.fixedStep = !options.record.empty();
     return engine::RunWindowLoop(runtime, window);
 }
 
@@ -141,6 +145,13 @@ int RunWindowed(engine::Runtime& runtime, const app::AppOptions& options) {
 int main(int argc, char** argv) {
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+    if (options.simulate.requested) return app::RunSimulate(options);
+    std::optional<game::SessionRecording> replay;
+    if (!options.replay.empty()) {
+        if (auto exitCode = app::LoadReplay(options, replay)) return *exitCode;
+    }
+    app::ScratchDataDir scratchProfile(options);
+    const bool freshProfile = app::IsFreshDataDir(options.dataDir);
 
     const bool headless = options.headless || !engine::DisplayAvailable();
     if (!options.headless && headless) engine::Log::Warning("No display found: running headless");
@@ -152,7 +163,9 @@ int main(int argc, char** argv) {
     if (!game::InstallGame(runtime)) return 1;
     if (options.level && !SelectLevel(runtime, *options.level)) return 2;
     game::BattleReporter* reporter = nullptr;
-    if (options.autoplay) {
+    // A recorded session and its replay print the same lines, whoever touched the screen.
+    const bool recordedSession = replay || !options.record.empty();
+    if (options.autoplay || recordedSession) {
         // On stdout, one line per cleared wave and a block per battle; with the hash line below, two runs
         // of one seed print the same lines.
         reporter = &game::InstallBattleReporter(runtime);
@@ -164,14 +177,23 @@ int main(int argc, char** argv) {
             for (const std::string& line : game::SummaryLines(summary)) std::printf("%s\n", line.c_str());
             std::fflush(stdout);
         });
-        // Installed after the reporter, so that a battle's last wave line comes before its hash line.
-        game::InstallAutoPlayer(runtime).OnBattleHashed.Subscribe([](const game::BattleStateHash& hash) {
+        auto printHash = [](const game::BattleStateHash& hash) {
             std::printf("%s\n", hash.Line().c_str());
             std::fflush(stdout);
-        });
+        };
+        // Installed after the reporter, so that a battle's last wave line comes before its hash line.
+        if (options.autoplay) {
+            game::InstallAutoPlayer(runtime).OnBattleHashed.Subscribe(printHash);
+        } else {
+            game::InstallBattleHashWatcher(runtime).OnBattleHashed.Subscribe(printHash);
+        }
     }
+    if (!options.record.empty() && !app::StartRecording(runtime, options, !headless, freshProfile)) return 1;
 
-    const int code = headless ? RunHeadless(runtime, options, reporter) : RunWindowed(runtime, options);
+    const int code = replay     ? app::RunReplay(runtime, *replay, headless)
+                     : headless ? RunHeadless(runtime, options, options.autoplay ? reporter : nullptr)
+                                : RunWindowed(runtime, options);
+    if (recordedSession) app::EndSession(runtime);
     profile.Store().Flush();
     return code;
 }

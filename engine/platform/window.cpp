@@ -120,7 +120,7 @@ glm::vec2 Window::ToOutputPixels(glm::vec2 p) const {
 // ---------------------------------------------------------------------------------------------- events
 
 void Window::Focus(bool focused) {
-    if (focused == focused_) return;
+    if (focused == focused_ || scriptedInput_) return;
     focused_ = focused;
     runtime_.NotifyFocus(focused);
 }
@@ -143,6 +143,10 @@ int Window::FingerSlot(std::int64_t touchFinger, bool release) {
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
+    const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                         e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+                         e.type == SDL_FINGERMOTION;
+    if (pointer && scriptedInput_) return;
     Input& input = runtime_.Get<Input>();
     switch (e.type) {
         case SDL_QUIT:
@@ -241,10 +245,15 @@ int RunWindowLoop(Runtime& runtime, const WindowOptions& options) {
     int framesRun = 0;
     int result = 0;
 
+    window->SetScriptedInput(options.scriptedInput);
     while (window->PumpEvents()) {
+        if (options.beforeFrame) {
+            options.beforeFrame();
+            if (runtime.QuitRequested()) break;
+        }
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         const bool vsync = window->ApplyVSync();
-        if (fixedFrames) {
+        if (fixedFrames || options.fixedStep) {
             runtime.Tick();
         } else {
             runtime.Tick(static_cast<float>(static_cast<double>(frameStart - last) / frequency));

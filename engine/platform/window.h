@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,12 @@ struct WindowOptions {
     std::string screenshotPath;
     int frames = 0;
     bool hidden = false;  // for tests that need a renderer but no visible window
+    // Fixed frames of 1/60 s paced to real time, so that a recorded session replays frame for frame.
+    bool fixedStep = false;
+    // Touches come from a script (a replay): the window's own touches and focus changes are ignored.
+    bool scriptedInput = false;
+    // Called before every frame, after the window's events; may ask the runtime to quit.
+    std::function<void()> beforeFrame;
 };
 
 // True when SDL can open a window here (a display is set and the video system starts).
@@ -57,6 +64,8 @@ public:
     // Window coordinates (SDL's mouse positions) to output pixels (the renderer's space).
     glm::vec2 ToOutputPixels(glm::vec2 windowPoint) const;
     bool Focused() const { return focused_; }
+    // While set, the window's touches and focus changes do not reach the runtime.
+    void SetScriptedInput(bool scripted) { scriptedInput_ = scripted; }
 
 private:
     Window(Runtime& runtime, SDL_Window* window, SdlRenderer* renderer);
@@ -68,6 +77,7 @@ private:
     SdlRenderer* renderer_ = nullptr;  // owned by the RenderSystem
     std::uint32_t rendererGeneration_ = 0;
     bool focused_ = true;
+    bool scriptedInput_ = false;
     bool mouseHeld_ = false;
     int vsyncApplied_ = -1;  // the vSyncCount last applied; -1 none yet
     bool vsyncActive_ = false;

@@ -15,10 +15,12 @@ void PipePainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
     const engine::Sprite* mouth = mouth_.Get(library, [] { return std::string("pipe/mouth"); });
     const float ppu = camera.PixelsPerUnit();
     const float thick = width * ppu;
+    // The points are laid out from the entity, which may be carried along with the camera.
+    const glm::vec3 origin = GetEntity().Position();
     if (segment && segment->texture != 0) {
         for (std::size_t i = 0; i + 1 < waypoints.size(); ++i) {
-            const glm::vec2 a = camera.WorldToScreen(waypoints[i]);
-            const glm::vec2 b = camera.WorldToScreen(waypoints[i + 1]);
+            const glm::vec2 a = camera.WorldToScreen(origin + waypoints[i]);
+            const glm::vec2 b = camera.WorldToScreen(origin + waypoints[i + 1]);
             const glm::vec2 d = b - a;
             const float len = std::sqrt(d.x * d.x + d.y * d.y);
             if (len < 0.5f) continue;
@@ -34,12 +36,12 @@ void PipePainter::Draw(engine::Renderer& r, const engine::Camera& camera) {
     SpriteStamp s;
     s.worldHeight = width * 1.45f;
     for (std::size_t i = 1; i + 1 < waypoints.size(); ++i) {
-        s.screen = camera.WorldToScreen(waypoints[i]);
+        s.screen = camera.WorldToScreen(origin + waypoints[i]);
         DrawStamp(r, camera, joint, s);
     }
-    s.screen = camera.WorldToScreen(waypoints.back());
+    s.screen = camera.WorldToScreen(origin + waypoints.back());
     DrawStamp(r, camera, joint, s);
-    s.screen = camera.WorldToScreen(waypoints.front());
+    s.screen = camera.WorldToScreen(origin + waypoints.front());
     s.worldHeight = width * 2.0f;
     DrawStamp(r, camera, mouth, s);
 }

@@ -13,7 +13,7 @@ namespace game {
 
 class PipePainter : public engine::WorldDrawable {
 public:
-    std::vector<glm::vec3> waypoints;  // world points, the first at the board end; set once
+    std::vector<glm::vec3> waypoints;  // from the entity, the first at the board end; set once
     float width = 0.34f;               // world units
     bool visible = true;
 

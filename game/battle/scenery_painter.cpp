@@ -38,8 +38,9 @@ void SceneryPainter::Layer(engine::Renderer& r, const engine::Camera& camera, Sp
     const glm::vec2 half = camera.HalfExtents();
     const glm::vec3 centre = camera.ScreenToWorld({camera.ViewportRect().x + camera.ViewportRect().w * 0.5f,
                                                    camera.ViewportRect().y + camera.ViewportRect().h * 0.5f});
-    // Tiles start at the entity's x scaled by the layer's share of its movement.
-    const float start = origin.x * parallax;
+    // A layer follows the entity's movement by its share, and the camera's by the rest: far layers
+    // drift slowly past a camera that walks on, the near ones stay put in the world.
+    const float start = origin.x * parallax + centre.x * (1.0f - parallax);
     const float left = centre.x - half.x;
     const float first = start + std::floor((left - start) / tileW) * tileW;
     const float y = origin.y + anchorY;  // world y of the sprite's pivot

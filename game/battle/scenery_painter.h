@@ -21,7 +21,8 @@ public:
     float top = 7.5f, bottom = 2.7f;
     float horizon = 4.45f;  // hills stand on it, the ground starts at it
     float pathY = 3.5f;     // the path's centre line
-    // The part of the entity's horizontal movement each layer follows: the far ones less.
+    // The part of the entity's horizontal movement each layer follows, the far ones less; of the
+    // camera's movement a layer shows that part as a scroll on the screen.
     float skyParallax = 0.1f, backgroundParallax = 0.4f;
     bool visible = true;
 

@@ -3,6 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/rigid_body_2d.h"
+#include "game/battle/wave_ui.h"
+#include "game/board/active_grid.h"
+#include "game/board/gear.h"
+#include "game/board/gear_holder.h"
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
@@ -10,6 +14,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/retention/mission_types.h"
+#include "game/shell/moveable_elements.h"
 
 #include <fmt/format.h>
 
@@ -33,12 +38,20 @@ void WaveManager::StartSystem() {
         systemStarted_ = true;
         if (GameManager* gm = GameManager::Instance()) {
             gm->OnZombiesDied.Subscribe(this, [this](CharacterHandler* c) { CheckWaveStatus(c); });
+            gm->onGameStateChanged.Subscribe(this, [this](GameManager::GameState s) { OnStateChanged(s); });
         }
         if (ButtonView* button = startWaveButton.Get()) {
             button->onClick.Subscribe(this, [this] { HandleWaveStartClick(); });
         }
     }
+    if (WaveUI* ui = waveUI.Get()) {
+        ui->wavemanager = this;
+    }
     if (startWaveOnStart) StartNextWave(false);
+    if (WaveUI* ui = waveUI.Get()) {
+        const Wave* wave = GetCurrentWave();
+        ui->InitializeWave(wave ? wave->NumberOfSubwaves() : 0);
+    }
     if (AdsManager* ads = AdsManager::Instance()) ads->NotifyBattleStarted(GetTotalWaves());
 }
 
@@ -100,17 +113,34 @@ int WaveManager::GetRandomSpawnIndex(const std::vector<EnemySpawnEntry>& entries
     return -1;
 }
 
-// The board arrives with the gear board; until then there is nothing to check.
 bool WaveManager::HasAnyWeaponPlaced() const {
-    return true;
+    const ActiveGridHolder* boards = ActiveGridHolder::Instance();
+    const ActiveGrid* grid = boards ? boards->GetCurrentGrid() : nullptr;
+    if (!grid) return false;
+    for (const auto& cell : grid->gearHolders) {
+        const GearHolder* holder = cell.Get();
+        const Gear* gear = holder ? holder->attachedGear.Get() : nullptr;
+        if (gear && gear->gearType == GearType::Weapon) return true;
+    }
+    return false;
+}
+
+glm::vec3 WaveManager::WhereItWillStand(const engine::Entity& point, float ahead) const {
+    glm::vec3 p = point.Position();
+    const MoveableElements* scroller = moveAbleElememnts.Get();
+    if (scroller && point.GetComponentInParent<MoveableElements>() == scroller) {
+        p.x += scroller->PendingDistance() + ahead;
+    }
+    return p;
 }
 
 // ------------------------------------------------------------------------------------------ wave start
 
 void WaveManager::HandleWaveStartClick() {
-    if (waveRunning_) return;  // one press starts one wave
+    if (waveRunning_) return;  // one press starts one wave; none while the field scrolls on
     if (!HasAnyWeaponPlaced()) {
         engine::Log::Warning("No weapons placed!");
+        if (noWeaponPopup) noWeaponPopup();
         return;
     }
     if (!AdsManager::Instance() || !IsBossInWave(GetCurrentWave())) {
@@ -156,21 +186,42 @@ void WaveManager::StartNextWave(bool isRestart) {
         gm->OnWin();
         return;
     }
-    // The new wave's hut stands on the battlefield while the player arranges gears.
-    SpawnHutForWave();
-    StartRoutine(MoveToNextWave());
+    // The new wave's hut stands where the scroll is about to take the battlefield, so the fighter walks
+    // up to it.
+    const MoveableElements* scroller = moveAbleElememnts.Get();
+    SpawnHutForWave(scroller ? scroller->DeltaX : 0.0f);
+    ShowBossBanner(IsBossInWave(GetCurrentWave()));
+    movingOn_ = true;
+    StartRoutine(MoveOnToWave());
+    if (WaveUI* ui = waveUI.Get()) ui->InitializeWave(GetCurrentWave()->NumberOfSubwaves());
 }
 
-// The battlefield scroll comes with the battle camera; this stands in for its timing and its states.
-engine::Routine WaveManager::MoveToNextWave() {
+// The scroll's end brings the session back to GearArrange (the scroller sets it); the hand-back to
+// arranging comes after subwaveDelay, within the scroll.
+engine::Routine WaveManager::MoveOnToWave() {
     co_await engine::NextFrame();
-    if (GameManager* gm = GameManager::Instance()) gm->SwitchGameState(GameManager::GameState::Transitioning);
-    co_await engine::Wait(subwaveDelay);
-    waveRunning_ = false;
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->OnWaveOver(true);
-        if (!gm->gameOver) gm->SwitchGameState(GameManager::GameState::GearArrange);
+    MoveableElements* scroller = moveAbleElememnts.Get();
+    if (scroller) {
+        scroller->MoveForward();
+    } else if (GameManager* gm = GameManager::Instance()) {
+        gm->SwitchGameState(GameManager::GameState::Transitioning);
     }
+    co_await engine::Wait(subwaveDelay);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) co_return;
+    gm->OnWaveOver(true);
+    // Without a scroller nobody else would end the Transitioning state.
+    if (!moveAbleElememnts && !gm->gameOver) gm->SwitchGameState(GameManager::GameState::GearArrange);
+}
+
+void WaveManager::OnStateChanged(GameManager::GameState state) {
+    if (state != GameManager::GameState::GearArrange || !movingOn_) return;
+    movingOn_ = false;
+    waveRunning_ = false;
+}
+
+void WaveManager::ShowBossBanner(bool shown) {
+    if (engine::Entity* banner = bossIncomingObj.Get()) banner->SetActive(shown);
 }
 
 void WaveManager::ResetWaveState() {
@@ -213,6 +264,7 @@ void WaveManager::OnWaveStart() {
     zombiesLeft = 0;
     // The hut counts once, in the sub-waves that begin while it stands.
     spawnedEnemy = total + (IsHutStanding() ? 1 : 0);
+    if (WaveUI* ui = waveUI.Get()) ui->SetSubwaveTarget(spawnedEnemy);
     lastKillTime = GetRuntime().GetTime().time;
     spawnRoutine_ = StartRoutine(SpawnEnemies(total));
 }
@@ -259,6 +311,7 @@ engine::Routine WaveManager::SpawnEnemies(int total) {
             enemy->lastPosition = glm::vec2(at);
             enemy->IsCharacterAlive = true;
         }
+        if (IsBoss(type)) ShowBossBanner(false);
         const float wait =
             std::max(kMinSpawnPauseSeconds, ReductionSpawnRate(type) * spawnRate * nextSpawnRateModifier);
         float elapsed = 0.0f;
@@ -291,6 +344,7 @@ void WaveManager::CheckWaveStatus(CharacterHandler* /*character*/) {
     // count towards the next one.
     if (subwaveEnded_ || !waveRunning_) return;
     ++zombiesLeft;
+    if (WaveUI* ui = waveUI.Get()) ui->OnEnemyKilled();
     if (zombiesLeft >= spawnedEnemy) ContinueWave();
 }
 
@@ -300,12 +354,14 @@ void WaveManager::ContinueWave() {
     GameManager* gm = GameManager::Instance();
     if (gm) gm->OnWaveOver(false);
     MissionTypes::Invoke(MissionTypesEnum::ClearWaves, 1);
+    if (WaveUI* ui = waveUI.Get()) ui->CompleteSubwave(currentSubwaveIndex);
     ++currentSubwaveIndex;
     const Wave* wave = GetCurrentWave();
     if (wave && currentSubwaveIndex < wave->NumberOfSubwaves()) {
         CallLater("NextSubwave", kNextSubwaveDelaySeconds, [] {
             if (GameManager* g = GameManager::Instance()) g->OnWaveStart();
         });
+        if (MoveableElements* scroller = moveAbleElememnts.Get()) scroller->SubWaveMove();
     } else {
         StartNextWave(true);
     }
@@ -314,15 +370,17 @@ void WaveManager::ContinueWave() {
 
 glm::vec3 WaveManager::SpawnPosition() {
     if (IsHutStanding()) return activeHut->GetEntity().Position();
+    // A sub-wave may begin while the scroll still carries its spawn points on: enemies come from where
+    // the points are going, past the right edge of the view, not from inside it.
     int live = 0;
     for (const auto& p : spawnPoints) live += p ? 1 : 0;
     if (live > 0) {
         int pick = GetRuntime().Rng("waves").Range(0, live);
         for (const auto& p : spawnPoints) {
-            if (p && pick-- == 0) return p->Position();
+            if (p && pick-- == 0) return WhereItWillStand(*p);
         }
     }
-    if (universalSpawnPoint) return universalSpawnPoint->Position();
+    if (universalSpawnPoint) return WhereItWillStand(*universalSpawnPoint);
     return GetEntity().Position();
 }
 
@@ -349,6 +407,7 @@ void WaveManager::RestartCurrentWaveAfterRevive() {
     ResetWaveState();
     // The wave starts over with its hut standing again, even one that had fallen.
     SpawnHutForWave();
+    if (WaveUI* ui = waveUI.Get()) ui->RefreshWave();
     if (GameManager* gm = GameManager::Instance()) gm->OnWaveStart();
 }
 
@@ -359,7 +418,7 @@ bool WaveManager::IsHutStanding() const {
     return hut && hut->isAlive();
 }
 
-void WaveManager::SpawnHutForWave() {
+void WaveManager::SpawnHutForWave(float ahead) {
     RemoveActiveHut();
     hutWaveIndex_ = currentWaveIndex;
     const Wave* wave = GetCurrentWave();
@@ -374,9 +433,9 @@ void WaveManager::SpawnHutForWave() {
     const SpriteName sprite = init && init->map ? init->map->GetCurrentHutSprite() : SpriteName();
     glm::vec3 at = GetEntity().Position();
     if (hutSpawnPoint) {
-        at = hutSpawnPoint->Position();
+        at = WhereItWillStand(*hutSpawnPoint, ahead);
     } else if (universalSpawnPoint) {
-        at = universalSpawnPoint->Position();
+        at = WhereItWillStand(*universalSpawnPoint, ahead);
     }
     EnemySpawnerHut* hut = pools->GetSpawnerHut(at);
     if (!hut) return;

@@ -7,14 +7,19 @@
 #include "game/battle/character_handler.h"
 #include "game/battle/enemy_spawner_hut.h"
 #include "game/battle/wave_data.h"
+#include "game/core/game_manager.h"
 #include "game/core/profile_keys.h"
 #include "game/core/singleton.h"
 #include "game/shell/views.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace game {
+
+class MoveableElements;
+class WaveUI;
 
 // Enemies come from the fighters' pool and are placed at a spawn point, or at the wave's spawner hut
 // while it stands; their deaths and the hut's fall (through GameManager::OnZombiesDied) count the kills.
@@ -32,6 +37,15 @@ public:
     int netZombiesKilled = 0;
     engine::Event<> OnWaveStartButtonClicked;
     engine::Ref<ButtonView> startWaveButton;
+    // The boss warning: shown as the controller moves on to a wave with a boss, hidden when one spawns.
+    engine::Ref<engine::Entity> bossIncomingObj;
+    engine::Ref<WaveUI> waveUI;
+    // Scrolls the battlefield on to the next wave and sub-wave; the spawn points and the hut's place
+    // ride on it. Without one the states still pass through Transitioning on time.
+    engine::Ref<MoveableElements> moveAbleElememnts;
+    // Called when the start button is pressed without a weapon gear on the board: the screen shows the
+    // refusal (the shop's popup, once it has one).
+    std::function<void()> noWeaponPopup;
     float minSpawnRateModifier = 0.3f;
     float nextSpawnRateModifier = 1.0f;
     bool spawnImmediately = false;
@@ -70,11 +84,14 @@ public:
     int GetRandomSpawnIndex(const std::vector<EnemySpawnEntry>& entries);
     bool HasAnyWeaponPlaced() const;
     // Places the current wave's hut (when it has one), replacing any hut still standing.
-    void SpawnHutForWave();
+    void SpawnHutForWave(float ahead = 0.0f);
     void HandleHutDestroyed(EnemySpawnerHut* hut);
     bool IsHutStanding() const;
-    // A wave or sub-wave is being fought.
+    // A wave or sub-wave is being fought, or the battlefield is scrolling on after it.
     bool IsWaveRunning() const { return waveRunning_; }
+    // Where a point will stand once the running scroll, and `ahead` more of it, ends, when it rides on
+    // the scroller; anything else stays where it is.
+    glm::vec3 WhereItWillStand(const engine::Entity& point, float ahead = 0.0f) const;
 
 private:
     void BeginWave();
@@ -85,7 +102,9 @@ private:
     void DespawnAllEnemies();
     engine::Routine SpawnEnemies(int total);
     void RemoveActiveHut();
-    engine::Routine MoveToNextWave();
+    engine::Routine MoveOnToWave();
+    void OnStateChanged(GameManager::GameState state);
+    void ShowBossBanner(bool shown);
 
     std::vector<EnemySpawnEntry>* CurrentEntries();
     Wave* CurrentWaveMutable();
@@ -95,6 +114,8 @@ private:
     bool subwaveEnded_ = false;
     bool waveRunning_ = false;
     bool systemStarted_ = false;
+    // Between the last sub-wave's clear and the scroll's end: the wave is over, the next not open yet.
+    bool movingOn_ = false;
     // The wave whose hut has been placed: each wave places its hut once, however it begins.
     int hutWaveIndex_ = -1;
     engine::Subscription hutDied_;

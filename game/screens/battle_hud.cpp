@@ -1,5 +1,7 @@
 #include "game/screens/battle_hud.h"
 
+#include "engine/core/runtime.h"
+#include "engine/tween/tweens.h"
 #include "game/battle/wave_manager.h"
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
@@ -38,11 +40,16 @@ void BattleHud::OnUpdate() {
     const bool running = waves->IsWaveRunning();
     const int wave = waves->currentWaveIndex;
     const int total = waves->GetTotalWaves();
-    // Texts change only when what they show changes: an idle frame builds no strings.
+    // Texts change only when what they show changes: an idle frame builds no strings. The wave display
+    // writes the wave counter while there are waves to fight; the end is written here.
     if (waveText && (wave != shownWave_ || total != shownTotal_)) {
         shownWave_ = wave;
         shownTotal_ = total;
-        waveText->SetText(waves->AreAllWavesCompleted() ? "ALL WAVES CLEARED" : waves->GetWaveProgess());
+        if (waves->AreAllWavesCompleted()) {
+            waveText->SetText("ALL WAVES CLEARED");
+        } else if (!waves->waveUI) {
+            waveText->SetText(waves->GetWaveProgess());
+        }
     }
     const int stateCode = static_cast<int>(gm->state) + (gm->gameOver ? 10 : 0);
     if (stateText && (stateCode != shownState_ || running != shownRunning_)) {
@@ -62,6 +69,22 @@ void BattleHud::OnUpdate() {
     const CanvasData* canvas = CanvasData::Instance();
     const bool reviveOpen = canvas && IsShown(canvas->revivePanel.Get());
     if (homeButton) SetShown(homeButton.Get(), !gm->gameOver && !gm->IsRevivePending() && !reviveOpen);
+}
+
+void BattleHud::ShowRefusal() {
+    engine::Entity* notice = refusalNotice.Get();
+    if (!notice) return;
+    notice->SetActive(true);
+    refusalTimer_.Kill();
+    engine::Ref<engine::Entity> ref(notice);
+    refusalTimer_ = GetRuntime()
+                        .Get<engine::Tweens>()
+                        .DelayedCall(kRefusalSeconds,
+                                     [ref] {
+                                         if (engine::Entity* n = ref.Get()) n->SetActive(false);
+                                     })
+                        .SetUnscaled()
+                        .SetTarget(this);
 }
 
 void BattleHud::LeaveForHome() {

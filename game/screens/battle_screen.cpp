@@ -1,12 +1,17 @@
 #include "game/screens/screens.h"
 
+#include "engine/anim/particle_effect.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "game/art/battle_art.h"
 #include "game/art/board_art.h"
+#include "game/art/palette.h"
 #include "game/battle/battle_layers.h"
 #include "game/battle/character_handler.h"
 #include "game/battle/fighter_view.h"
@@ -16,6 +21,7 @@
 #include "game/battle/scenery_painter.h"
 #include "game/battle/shot_view.h"
 #include "game/battle/wave_manager.h"
+#include "game/battle/wave_ui.h"
 #include "game/board/active_grid.h"
 #include "game/board/board_builder.h"
 #include "game/board/board_layers.h"
@@ -41,6 +47,8 @@
 #include "game/screens/battle_hud.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
+#include "game/shell/custom_image_slider.h"
+#include "game/shell/moveable_elements.h"
 
 #include <array>
 #include <string>
@@ -76,6 +84,23 @@ constexpr int kPipeLayer = -5;
 constexpr glm::vec2 kBattleGravity{0.0f, -9.81f};
 // Half the canvas height at 100 pixels a unit: world units and canvas pixels meet 1 to 100.
 constexpr float kCameraHalfHeight = 9.6f;
+// The view is 10.8 units wide (1080 canvas pixels). A wave's scroll walks the fighter one view on, a
+// sub-wave's half of one: the next fight comes into sight from the right as the last leaves on the left.
+constexpr float kViewWidth = 10.8f;
+constexpr float kWaveScrollDistance = kViewWidth;
+// The near ground and the path are laid in tiles one view wide; four cover the view and the scroll
+// that may come next with one to spare, and ShiftAllBackgrounds moves those left behind to the front.
+constexpr int kSceneryTiles = 4;
+constexpr float kTileWidth = kViewWidth;
+// Tiles overlap by a hair so that no seam of background shows between them at any window size.
+constexpr float kTileOverlap = 0.02f;
+// The ground's picture hangs from the horizon; it is shown down to the strip's foot (world 2.7),
+// not into the board.
+constexpr float kHorizonY = 4.45f;
+constexpr float kStripBottomY = 2.7f;
+constexpr float kPathY = SceneryPainter::kFootLineY;
+constexpr int kGroundLayer = -19;
+constexpr int kPathLayer = -18;
 // The board area of the canvas (x 140..940, y 700..1500: five rows of cells) in the world: its centre.
 constexpr glm::vec2 kBoardCentre{0.0f, -1.4f};
 // The sell zone: a plate under the board (canvas y 1510..1670), shown while a bought gear is dragged;
@@ -130,9 +155,9 @@ PoolManager::Templates DrawnTemplates() {
 
 // The pipe: its intake lies across the foot of the board, where the tokens that fired gears drop
 // into it; it runs up the board's left margin into the battlefield and ends at the fighter's hand.
-void BuildPipe(engine::Runtime& runtime, GameManager* gm) {
-    MakePipeIntake(runtime, kPipeIntakeCentre, kPipeIntakeSize);
-    auto* pipe = runtime.CreateEntity("Pipe")->AddComponent<PipePainter>();
+void BuildPipe(engine::Runtime& runtime, GameManager* gm, engine::Entity* rig) {
+    MakePipeIntake(runtime, kPipeIntakeCentre, kPipeIntakeSize, rig);
+    auto* pipe = runtime.CreateEntity("Pipe", rig)->AddComponent<PipePainter>();
     pipe->sortingLayer = kPipeLayer;
     for (std::size_t i = 0; i < kPipeWaypoints.size(); ++i) {
         engine::Entity* point = runtime.CreateEntity("PathPoint" + std::to_string(i), &pipe->GetEntity());
@@ -152,12 +177,12 @@ const BoardLayoutData* LevelLayout(const GameContent& content, int level) {
 }
 
 // The current level's board: its cells and locks, drawn, and the holder that starts them.
-DragManager* BuildBoard(engine::Runtime& runtime, const GameContent& content) {
+DragManager* BuildBoard(engine::Runtime& runtime, const GameContent& content, engine::Entity* rig) {
     // Only the current level's entry is filled: the others would never be shown in this battle.
     const int level = Init::CurrentLevelSelected();
     std::vector<engine::Ref<ActiveGrid>> grids(static_cast<std::size_t>(std::max(level, 0) + 1));
     if (const BoardLayoutData* layout = LevelLayout(content, level)) {
-        const BuiltBoard built = BuildBoardLayout(runtime, *layout, kBoardCentre);
+        const BuiltBoard built = BuildBoardLayout(runtime, *layout, kBoardCentre, rig);
         DressBoard(built);
         grids[static_cast<std::size_t>(level)] = built.grid;
     } else {
@@ -165,7 +190,7 @@ DragManager* BuildBoard(engine::Runtime& runtime, const GameContent& content) {
     }
     runtime.CreateEntity("ActiveGridHolder")->AddComponent<ActiveGridHolder>(std::move(grids));
 
-    engine::Entity* zoneHost = runtime.CreateEntity("GearSellZone");
+    engine::Entity* zoneHost = runtime.CreateEntity("GearSellZone", rig);
     zoneHost->SetPosition({kSellZoneCentre.x, kSellZoneCentre.y, 0.0f});
     auto* zone = zoneHost->AddComponent<GearSellZone>();
     zone->priceLabel = zoneHost->AddComponent<TextView>();
@@ -256,6 +281,188 @@ RevivePanel* BuildRevivePanel(engine::Entity* canvas) {
     panel->noThanksButton = AddButton(root, "NoThanks", {100, 550, 600, 120}, "NO THANKS", Look::Secondary);
     return panel;
 }
+
+// The camera stands on a rig that the scroller carries on from wave to wave. Everything drawn in the
+// lower world (the board with its gears, motors and tokens, the pipe, the sell zone) stands on the same
+// rig, so it keeps its place on the screen while the battlefield slides past above it.
+engine::Entity* BuildCameraRig(engine::Runtime& runtime, GameManager* gm) {
+    engine::Entity* rig = runtime.CreateEntity("CameraRig");
+    engine::Entity* cameraHost = runtime.CreateEntity("Camera", rig);
+    gm->cameraController = cameraHost->AddComponent<CameraController>();
+    cameraHost->AddComponent<engine::Camera>()->orthographicSize = kCameraHalfHeight;
+    return rig;
+}
+
+// One tile of the near ground and the path, one view wide, with its left edge `index` views along.
+engine::Entity* AddSceneryTile(engine::Runtime& runtime, engine::Entity* parent, int index,
+                               const MapData& map) {
+    auto& sprites = runtime.Get<engine::SpriteLibrary>();
+    engine::Entity* tile = runtime.CreateEntity("SceneryTile" + std::to_string(index), parent);
+    tile->SetPosition({kTileWidth * static_cast<float>(index), 0.0f, 0.0f});
+    auto layer = [&](const std::string& name, const std::string& sprite, float y, float height, int order) {
+        if (sprite.empty() || !sprites.Has(sprite)) return;
+        engine::Entity* e = runtime.CreateEntity(name, tile);
+        e->SetLocalPosition({0.0f, y, 0.0f});
+        auto* r = e->AddComponent<engine::SpriteRenderer>(sprites.Get(sprite));
+        const float h = height > 0.0f ? height : r->sprite->WorldSize().y;
+        r->size = {kTileWidth + kTileOverlap, h};
+        r->sortingLayer = order;
+    };
+    layer("Ground", map.bottomBackground, kHorizonY, kHorizonY - kStripBottomY, kGroundLayer);
+    layer("Path", map.path, kPathY, 0.0f, kPathLayer);
+    return tile;
+}
+
+// Streaks that fly past the battlefield while it scrolls: they ride on the camera, so on the screen
+// they rush to the left as the fighter walks on.
+engine::ParticleEffect* BuildSpeedLines(engine::Runtime& runtime, engine::Entity* rig) {
+    engine::Entity* host = runtime.CreateEntity("SpeedLines", rig);
+    host->SetPosition({kViewWidth * 0.5f + 0.3f, 5.2f, 0.0f});
+    auto* lines = host->AddComponent<engine::ParticleEffect>();
+    lines->maxParticles = 48;
+    lines->rate = 36.0f;
+    lines->emitRadius = 2.0f;
+    lines->direction = 180.0f;
+    lines->spread = 3.0f;
+    lines->speedMin = 16.0f;
+    lines->speedMax = 22.0f;
+    lines->lifetimeMin = 0.45f;
+    lines->lifetimeMax = 0.7f;
+    lines->startSize = 0.09f;
+    lines->endSize = 0.04f;
+    lines->softDisc = true;
+    lines->startColor = art::Palette::Cream.WithAlpha(0.6f);
+    lines->endColor = art::Palette::Cream.WithAlpha(0.0f);
+    lines->worldSpace = false;
+    lines->sortingLayer = kPathLayer + 1;
+    return lines;
+}
+
+// The battlefield ahead: the scroller carries the spawn points and the hut's place on with the fighter
+// and recycles the ground's tiles; the far layers (sky, hills) are painted behind at their own pace.
+MoveableElements* BuildBattlefield(engine::Runtime& runtime, WaveManager* waves, engine::Entity* rig) {
+    engine::Entity* field = runtime.CreateEntity("Battlefield");
+    auto* scroller = field->AddComponent<MoveableElements>();
+    scroller->DeltaX = kWaveScrollDistance;
+    scroller->cameraRig = rig;
+    scroller->mainCam = rig->GetComponentInChildren<engine::Camera>();
+    scroller->particles = BuildSpeedLines(runtime, rig);
+    for (std::size_t i = 0; i < kSpawnPoints.size(); ++i) {
+        engine::Entity* point = runtime.CreateEntity("SpawnPoint" + std::to_string(i), field);
+        point->SetPosition(kSpawnPoints[i]);
+        waves->spawnPoints.emplace_back(point);
+    }
+    waves->universalSpawnPoint = waves->spawnPoints.front();
+    // A hut stands inside the view at the far end of the path, where the player can see it fall.
+    engine::Entity* hutPoint = runtime.CreateEntity("HutSpawnPoint", field);
+    hutPoint->SetPosition(kHutPosition);
+    waves->hutSpawnPoint = hutPoint;
+    waves->moveAbleElememnts = scroller;
+
+    auto* far = runtime.CreateEntity("Scenery")->AddComponent<SceneryPainter>();
+    far->sortingLayer = kSceneryLayer;
+    const Init* init = Init::instance();
+    const MapData* map = init ? init->GetCurrentMapData() : nullptr;
+    if (!map) return scroller;
+    far->SetMap(*map);
+    // The near layers are the tiles.
+    far->ground.clear();
+    far->path.clear();
+    engine::Entity* tiles = runtime.CreateEntity("SceneryTiles");
+    for (int i = 0; i < kSceneryTiles; ++i)
+        scroller->Backgrounds.emplace_back(AddSceneryTile(runtime, tiles, i, *map));
+    scroller->EvaluateDifference();
+    return scroller;
+}
+
+// A battle resumed from a saved run puts its fighter where it stood, further along the field: the
+// battlefield catches up with it on the first frame, so the fighter stands at its place on the screen.
+class BattlefieldCatchUp : public engine::Component {
+public:
+    BattlefieldCatchUp(MoveableElements* scroller, UnifiedCharacterHandler* player)
+        : scroller_(scroller), player_(player) {}
+    void OnStart() override {
+        MoveableElements* scroller = scroller_.Get();
+        const UnifiedCharacterHandler* player = player_.Get();
+        if (!scroller || !player) return;
+        const float distance = player->GetEntity().Position().x - kPlayerPosition.x;
+        // Only whole sub-wave steps: any other offset is the fighter's own footwork, not a scroll.
+        const float step = scroller->DeltaX * 0.5f;
+        const float steps = step > 0.0f ? std::round(distance / step) : 0.0f;
+        if (steps != 0.0f) scroller->CatchUp(steps * step);
+    }
+
+private:
+    engine::Ref<MoveableElements> scroller_;
+    engine::Ref<UnifiedCharacterHandler> player_;
+};
+
+// Under the top bar, over the sky: the wave's bar, with a circle for each sub-wave along it that
+// fills as the sub-wave is cleared.
+WaveUI* BuildWaveDisplay(engine::Entity* canvas, WaveManager* waves, TextView* waveText) {
+    constexpr Box kPlate{250, 214, 580, 64};
+    constexpr float kTrackX = 30, kTrackW = 520, kTrackH = 18, kCircle = 48;
+    engine::Entity* plate = AddPanel(canvas, "WaveProgress", kPlate, Look::Bar);
+    plate->GetComponent<engine::UiImage>()->cornerRadius = kPlate.h * 0.5f;
+    engine::Entity* track = AddPanel(
+        plate, "WaveTrack", {kTrackX, (kPlate.h - kTrackH) * 0.5f, kTrackW, kTrackH}, Look::Secondary);
+    track->GetComponent<engine::UiImage>()->cornerRadius = kTrackH * 0.5f;
+    engine::Entity* fill = AddPanel(track, "WaveFill", {0, 0, 0, kTrackH}, Look::Secondary);
+    auto* fillImage = fill->GetComponent<engine::UiImage>();
+    fillImage->color = art::Palette::Leaf;
+    fillImage->cornerRadius = kTrackH * 0.5f;
+    auto* bar = fill->AddComponent<CustomImageSlider>();
+    bar->startvalue = 0.0f;
+    bar->endvalue = kTrackW;
+
+    auto* ui = plate->AddComponent<WaveUI>();
+    ui->mainFill = bar;
+    ui->waveText = waveText;
+    ui->circleContainer = plate;
+    ui->wavemanager = waves;
+    // Circle i stands where the bar is when sub-wave i is cleared.
+    ui->circleTemplate = [=](engine::Entity* container, int index, int count) -> SubWave* {
+        const float share = static_cast<float>(index + 1) / static_cast<float>(std::max(count, 1));
+        const float x = kTrackX + kTrackW * share - kCircle * 0.5f;
+        const Box box{std::min(x, kPlate.w - kCircle - 4), (kPlate.h - kCircle) * 0.5f, kCircle, kCircle};
+        engine::Entity* ring = AddIcon(container, "SubWave" + std::to_string(index), box, "shape/circle");
+        ring->GetComponent<engine::UiImage>()->color = art::Palette::Outline;
+        engine::Entity* inner = AddIcon(ring, "Fill", {6, 6, kCircle - 12, kCircle - 12}, "shape/circle");
+        auto* innerImage = inner->GetComponent<engine::UiImage>();
+        innerImage->color = art::Palette::Leaf;
+        innerImage->SetFill(engine::FillMethod::Radial, engine::FillOrigin::Top, 0.0f);
+        auto* circle = ring->AddComponent<SubWave>();
+        circle->FillImage = innerImage;
+        return circle;
+    };
+    waves->waveUI = ui;
+    return ui;
+}
+
+// The refusal of the wave button without a weapon gear on the board, over the state line above it.
+void BuildNoWeaponNotice(engine::Entity* canvas, BattleHud* hud, WaveManager* waves) {
+    engine::Entity* plate = AddPanel(canvas, "NoWeaponNotice", {90, 1520, 900, 140}, Look::Bar);
+    plate->GetComponent<engine::UiImage>()->color = art::Palette::Night.WithAlpha(0.92f);
+    TextView* text = AddText(plate, "NoWeaponText", {24, 10, 852, 120},
+                             "Put a weapon gear on the board first", Look::Title);
+    text->GetEntity().GetComponent<engine::UiText>()->color = art::Palette::Tangerine;
+    plate->SetActive(false);
+    hud->refusalNotice = plate;
+    engine::Ref<BattleHud> ref(hud);
+    waves->noWeaponPopup = [ref] {
+        if (BattleHud* h = ref.Get()) h->ShowRefusal();
+    };
+}
+
+// "BOSS INCOMING!" across the battlefield, from the move on to a boss wave until the boss appears.
+engine::Entity* BuildBossBanner(engine::Entity* canvas) {
+    engine::Entity* banner = AddPanel(canvas, "BossIncoming", {90, 330, 900, 150}, Look::Bar);
+    banner->GetComponent<engine::UiImage>()->color = art::Palette::Ember.WithAlpha(0.85f);
+    AddIcon(banner, "BossMark", {30, 15, 120, 120}, "bar/boss");
+    AddText(banner, "BossIncomingText", {160, 15, 700, 120}, "BOSS INCOMING!", Look::Big);
+    banner->SetActive(false);
+    return banner;
+}
 }  // namespace
 
 // The motor shop beside the wave button, a thumb's width with the layout's gaps on both sides: its
@@ -294,29 +501,15 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     gm->missionTutorials = session->AddComponent<MissionTutorials>();
     gm->gearInfoPopup = session->AddComponent<GearInfoPopup>();
     session->AddComponent<GameInitializer>();
-    gm->gearParent = runtime.CreateEntity("GearParent");
-    gm->DynamicBtransform = runtime.CreateEntity("DynamicBullets");
-    BuildPipe(runtime, gm);
+    engine::Entity* rig = BuildCameraRig(runtime, gm);
+    gm->gearParent = runtime.CreateEntity("GearParent", rig);
+    gm->DynamicBtransform = runtime.CreateEntity("DynamicBullets", rig);
+    BuildPipe(runtime, gm, rig);
 
     engine::Entity* wavesHost = runtime.CreateEntity("WaveManager");
     auto* waves = wavesHost->AddComponent<WaveManager>();
-    for (std::size_t i = 0; i < kSpawnPoints.size(); ++i) {
-        engine::Entity* point = runtime.CreateEntity("SpawnPoint" + std::to_string(i), wavesHost);
-        point->SetPosition(kSpawnPoints[i]);
-        waves->spawnPoints.emplace_back(point);
-    }
-    waves->universalSpawnPoint = waves->spawnPoints.front();
-    // A hut stands inside the view at the far end of the path, where the player can see it fall.
-    engine::Entity* hutPoint = runtime.CreateEntity("HutSpawnPoint", wavesHost);
-    hutPoint->SetPosition(kHutPosition);
-    waves->hutSpawnPoint = hutPoint;
     gm->waveManager = waves;
-
-    auto* scenery = runtime.CreateEntity("Scenery")->AddComponent<SceneryPainter>();
-    scenery->sortingLayer = kSceneryLayer;
-    if (const Init* init = Init::instance()) {
-        if (const MapData* map = init->GetCurrentMapData()) scenery->SetMap(*map);
-    }
+    MoveableElements* scroller = BuildBattlefield(runtime, waves, rig);
 
     engine::Entity* player = runtime.CreateEntity("Player");
     player->SetPosition(kPlayerPosition);
@@ -326,12 +519,10 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     AddFighterParts(*fighter, CharacterTeam::PlayerTeam);
     DressFighter(*fighter);
     gm->playerCH = fighter;
+    wavesHost->AddComponent<BattlefieldCatchUp>(scroller, fighter);
 
     gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
-    engine::Entity* cameraHost = runtime.CreateEntity("Camera");
-    gm->cameraController = cameraHost->AddComponent<CameraController>();
-    cameraHost->AddComponent<engine::Camera>()->orthographicSize = kCameraHalfHeight;
-    DragManager* drag = BuildBoard(runtime, content);
+    DragManager* drag = BuildBoard(runtime, content, rig);
 
     engine::Entity* canvas = AddCanvas(runtime, "BattleCanvas");
     auto* canvasData = canvas->AddComponent<CanvasData>();
@@ -345,6 +536,8 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     gm->coinsmanager->coinsText = hud->battleCoinsText;
     hud->homeButton = AddButton(top, "Home", {860, 40, 180, 120}, "HOME", Look::Secondary);
     canvasData->WaveText = hud->waveText;
+    BuildWaveDisplay(canvas, waves, hud->waveText.Get());
+    waves->bossIncomingObj = BuildBossBanner(canvas);
     hud->stateText = AddText(canvas, "State", {90, 1540, 900, 100}, "", Look::Plain);
     // The sell zone lies where the state line is: the line steps aside while a bought gear is held.
     TextView* stateText = hud->stateText.Get();
@@ -354,6 +547,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
                                            [stateText](DraggableItem*) { SetShown(stateText, true); });
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
+    BuildNoWeaponNotice(canvas, hud, waves);
     BuildMotorButton(runtime, canvas);
 
     canvasData->winPanel = BuildWinPanel(canvas);

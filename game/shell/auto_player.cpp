@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "game/board/active_grid.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear.h"
@@ -94,8 +96,32 @@ void AutoPlayer::ContinueBoardMove() {
     sinceLastPress_ = 0.0f;
 }
 
+bool AutoPlayer::StartTap(ButtonView& button) {
+    if (!button.interactable || !button.IsActiveAndEnabled()) return false;
+    engine::Entity& entity = button.GetEntity();
+    const engine::UiRect* rect = entity.GetComponent<engine::UiRect>();
+    engine::UiSystem* ui = GetRuntime().Find<engine::UiSystem>();
+    if (!rect || !ui || !engine::UiEventSystem::InteractionAllowed(entity)) return false;
+    ui->PrepareForInput();
+    const engine::RectF r = rect->ScreenRect();
+    const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    // The finger lands on whatever is on top there: a button under a panel is not the one it would press.
+    const engine::Entity* hit = ui->Events().Raycast(centre).entity;
+    while (hit && hit != &entity) hit = hit->Parent();
+    if (!hit) return false;
+    GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, centre, 0});
+    tapAt_ = centre;
+    return true;
+}
+
 void AutoPlayer::OnUpdate() {
     auto& runtime = GetRuntime();
+    if (tapAt_) {
+        // The finger lifts a frame after it went down, where it went down: the button's click.
+        runtime.Get<engine::Input>().Inject({engine::PointerPhase::Up, *tapAt_, 0});
+        tapAt_.reset();
+        return;
+    }
     if (dragStep_ >= 0) {
         ContinueBoardMove();
         return;
@@ -112,7 +138,7 @@ void AutoPlayer::OnUpdate() {
         for (const auto& entity : runtime.Entities()) {
             if (entity->Name() != name || !entity->ActiveInHierarchy()) continue;
             ButtonView* button = entity->GetComponent<ButtonView>();
-            if (button && button->Press()) {
+            if (button && StartTap(*button)) {
                 ++presses;
                 sinceLastPress_ = 0.0f;
                 return;

@@ -1,5 +1,5 @@
-// AutoPlayer: plays the game headless the way a player would, by pressing the visible buttons
-// (continue, play, start wave, the end panels' continue, no thanks to offers) and, before a wave,
+// AutoPlayer: plays the game headless the way a player would, by tapping the buttons on top of the
+// screen (continue, play, start wave, the end panels' continue, no thanks to offers) and, before a wave,
 // dragging gears on the board with the finger, for balance runs and the executable's --autoplay. It
 // touches nothing a player could not touch. At the end of every battle
 // it takes the battle's state hash, by which a replay of the same seed is checked.
@@ -13,18 +13,20 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace game {
 
+class ButtonView;
 class GameManager;
 
 class AutoPlayer : public engine::Component {
 public:
-    float pressIntervalSeconds = 0.5f;  // real time between two presses, as a patient player
-    int presses = 0;
+    float pressIntervalSeconds = 0.5f;          // real time between two presses, as a patient player
+    int presses = 0;                            // taps on buttons
     int boardMoves = 0;                         // drags finished on the board
     std::vector<BattleStateHash> battleHashes;  // one per battle that ended while it played
     engine::Event<const BattleStateHash&> OnBattleHashed;
@@ -43,10 +45,14 @@ private:
     bool WantsMotor() const;
     // The buttons to try, in order of preference.
     std::vector<std::string_view> ButtonsToPress() const;
+    // Puts the finger down on the middle of the button, when it is shown, interactable and on top
+    // there; the finger lifts on the next frame.
+    bool StartTap(ButtonView& button);
 
     float sinceLastPress_ = 0.0f;
     int dragStep_ = -1;  // -1: the finger is off the board
     glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
+    std::optional<glm::vec2> tapAt_;  // a tap's finger is down here
     int movesThisArrangement_ = 0;
     std::vector<std::pair<const void*, const void*>> triedMoves_;  // (gear, target cell), this arrangement
     engine::Ref<GameManager> watchedBattle_;

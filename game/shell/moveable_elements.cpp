@@ -54,8 +54,8 @@ void MoveableElements::Scroll(float selfDistance, float selfSeconds, float follo
 
     auto& tweens = GetRuntime().Get<engine::Tweens>();
     engine::Entity& self = GetEntity();
-    selfTween_ =
-        tweens.MoveX(&self, self.Position().x + selfDistance, selfSeconds).SetEase(engine::Ease::Linear);
+    selfTargetX_ = self.Position().x + selfDistance;
+    selfTween_ = tweens.MoveX(&self, selfTargetX_, selfSeconds).SetEase(engine::Ease::Linear);
     GameManager* gm = GameManager::Instance();
     if (CharacterHandler* player = gm ? gm->playerCH.Get() : nullptr) {
         engine::Entity& p = player->GetEntity();
@@ -73,6 +73,34 @@ void MoveableElements::Scroll(float selfDistance, float selfSeconds, float follo
     } else {
         // Without a camera the scroll still ends, or the battle would wait in Transitioning for ever.
         cameraTween_ = tweens.DelayedCall(followSeconds, end).SetTarget(this);
+    }
+}
+
+float MoveableElements::PendingDistance() const {
+    if (!selfTween_.IsActive()) return 0.0f;
+    return selfTargetX_ - GetEntity().Position().x;
+}
+
+void MoveableElements::CatchUp(float distance) {
+    if (distance == 0.0f) return;
+    FinishRunningScroll();
+    engine::Entity& self = GetEntity();
+    self.SetPosition(self.Position() + glm::vec3(distance, 0.0f, 0.0f));
+    if (engine::Entity* carrier = CameraCarrier()) {
+        carrier->SetPosition(carrier->Position() + glm::vec3(distance, 0.0f, 0.0f));
+    }
+    // The tiles keep their order and spacing; the whole row moves by whole tiles so that its first
+    // one starts at the new view's left edge.
+    const engine::Camera* camera = mainCam.Get();
+    const engine::Entity* first = Backgrounds.empty() ? nullptr : Backgrounds.front().Get();
+    if (!camera || !first || BackgroundWidthDifference <= 0.0f) return;
+    const engine::RectF viewport = camera->ViewportRect();
+    const float leftEdge = camera->ScreenToWorld({viewport.x, viewport.y}).x;
+    const float halfTile = BackgroundWidthDifference * 0.5f;
+    const float tiles = std::floor((leftEdge - (first->Position().x - halfTile)) / BackgroundWidthDifference);
+    const float shift = tiles * BackgroundWidthDifference;
+    for (const auto& tile : Backgrounds) {
+        if (engine::Entity* t = tile.Get()) t->SetPosition(t->Position() + glm::vec3(shift, 0.0f, 0.0f));
     }
 }
 

@@ -32,6 +32,12 @@ public:
     void MoveForward();
     void SubWaveMove();
     void ShiftAllBackgrounds();
+    // How far the scroller itself still travels before its running scroll ends; 0 when none runs.
+    // What rides on it (spawn points, the hut's place) is put where it will be once the scroll ends.
+    float PendingDistance() const;
+    // Carries the scroller and the camera `distance` on at once, with the tiles laid out around the
+    // new view: a battle resumed where its fighter already stands further along the field.
+    void CatchUp(float distance);
     // Authoring: the tile spacing read off the first two tiles.
     void EvaluateDifference();
 
@@ -48,6 +54,7 @@ private:
     void FinishRunningScroll();
     void OnScrollEnd(bool wholeWave);
 
+    float selfTargetX_ = 0.0f;
     engine::Tween selfTween_;
     engine::Tween playerTween_;
     engine::Tween cameraTween_;
