@@ -59,6 +59,7 @@ struct Job {
 
 struct Running {
     Job job;
+    std::size_t index = 0;  // in the queue
     int pipe = -1;
     fs::path dir;
 };
@@ -368,6 +369,9 @@ int RunSimulate(const AppOptions& options) {
     sigaction(SIGTERM, &stop, &oldTerm);
 
     std::map<pid_t, Running> running;
+    // Added up in run order once all are in: sums of doubles in the order the workers happen to finish
+    // would differ in their last bits from one simulate to the next.
+    std::vector<std::string> lines(queue.size());
     std::size_t next = 0;
     int done = 0;
     std::vector<std::string> failures;
@@ -375,7 +379,8 @@ int RunSimulate(const AppOptions& options) {
     progress.Show(0, true);
     while ((next < queue.size() || !running.empty()) && !gStopRequested) {
         while (next < queue.size() && static_cast<int>(running.size()) < jobs && !gStopRequested) {
-            const Job job = queue[next++];
+            const std::size_t index = next++;
+            const Job job = queue[index];
             const fs::path dir =
                 scratch.Path() / ("level" + std::to_string(job.level) + "-run" + std::to_string(job.run));
             std::error_code ec;
@@ -413,7 +418,7 @@ int RunSimulate(const AppOptions& options) {
                 ++done;
                 continue;
             }
-            running[pid] = Running{job, fds[0], dir};
+            running[pid] = Running{job, index, fds[0], dir};
         }
         int status = 0;
         const pid_t pid = ::waitpid(-1, &status, WNOHANG);
@@ -430,7 +435,10 @@ int RunSimulate(const AppOptions& options) {
         ::close(worker.pipe);
         LevelResult& result = results[static_cast<std::size_t>(worker.job.level - first)];
         const bool exitedClean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!exitedClean || !Record(line, result)) {
+        LevelResult check;
+        if (exitedClean && Record(line, check)) {
+            lines[worker.index] = line;
+        } else {
             ++result.failed;
             std::string why = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
                                                   : "exit code " + std::to_string(WEXITSTATUS(status));
@@ -459,6 +467,9 @@ int RunSimulate(const AppOptions& options) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
 
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (!lines[i].empty()) Record(lines[i], results[static_cast<std::size_t>(queue[i].level - first)]);
+    }
     for (const std::string& failure : failures)
         std::fprintf(stderr, "cogstorm simulate: %s", failure.c_str());
     for (const std::string& line : ResultTable(results)) std::printf("%s\n", line.c_str());

@@ -2,7 +2,8 @@
 // run plays it. Reports how many times faster than the game's own pace it runs: with the start-up (the
 // runtime, the content, the painted sprites and the start-up screen) left out, and with it included.
 // The goal for balance runs is at least 2,000 times the game's pace. Measured twice: as a new player and
-// with the shipped full upgrade profile.
+// with the shipped full upgrade profile. The pace is given against the wall time and against this
+// process's processor time, which a machine busy with other work does not stretch.
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/content/content_dir.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,9 +33,18 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLevel = 10;  // from 1
 constexpr int kFrameLimit = 60 * 60 * 20;
 
+// This process's processor time: on a machine shared with other work the wall time runs long, this does not.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct BattleTimes {
     double startupSeconds = 0.0;  // wall time up to the frame on which the battle screen opened
     double battleSeconds = 0.0;   // wall time from then to the battle's end
+    double startupCpu = 0.0;      // the same in processor time
+    double battleCpu = 0.0;
     double simulatedSeconds = 0.0;
     bool ended = false;
 };
@@ -49,6 +60,7 @@ BattleTimes PlayLevel(std::uint64_t seed, const std::string& profile) {
     std::filesystem::remove_all(dir);
     BattleTimes times;
     const Clock::time_point start = Clock::now();
+    const double cpuStart = CpuSeconds();
     {
         engine::Runtime runtime(engine::RuntimeConfig{true, dir.string(), seed});
         if (!game::InstallGame(runtime)) return times;
@@ -72,17 +84,22 @@ BattleTimes PlayLevel(std::uint64_t seed, const std::string& profile) {
         game::BattleReporter& reporter = game::InstallBattleReporter(runtime);
         game::InstallAutoPlayer(runtime);
         std::optional<Clock::time_point> battleOpened;
+        double cpuOpened = 0.0;
         for (int frame = 0; frame < kFrameLimit && reporter.summaries.empty(); ++frame) {
             runtime.Tick();
             if (!battleOpened && runtime.CurrentScreen() == game::screens::kBattleScreen) {
                 battleOpened = Clock::now();
+                cpuOpened = CpuSeconds();
             }
         }
         const Clock::time_point end = Clock::now();
+        const double cpuEnd = CpuSeconds();
         if (battleOpened && !reporter.summaries.empty()) {
             times.ended = true;
             times.startupSeconds = std::chrono::duration<double>(*battleOpened - start).count();
             times.battleSeconds = std::chrono::duration<double>(end - *battleOpened).count();
+            times.startupCpu = cpuOpened - cpuStart;
+            times.battleCpu = cpuEnd - cpuOpened;
             times.simulatedSeconds = reporter.summaries.front().seconds;
         }
     }
@@ -92,7 +109,7 @@ BattleTimes PlayLevel(std::uint64_t seed, const std::string& profile) {
 
 void Level10Battle(benchmark::State& state, const std::string& profile) {
     engine::Log::SetConsoleEnabled(false);
-    double startup = 0.0, battle = 0.0, simulated = 0.0;
+    double startup = 0.0, battle = 0.0, simulated = 0.0, startupCpu = 0.0, battleCpu = 0.0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         const BattleTimes times = PlayLevel(seed++, profile);
@@ -103,6 +120,8 @@ void Level10Battle(benchmark::State& state, const std::string& profile) {
         startup += times.startupSeconds;
         battle += times.battleSeconds;
         simulated += times.simulatedSeconds;
+        startupCpu += times.startupCpu;
+        battleCpu += times.battleCpu;
         state.SetIterationTime(times.startupSeconds + times.battleSeconds);
     }
     engine::Log::SetConsoleEnabled(true);
@@ -113,9 +132,13 @@ void Level10Battle(benchmark::State& state, const std::string& profile) {
     state.counters["battle_wall_s"] = battle / runs;
     state.counters["pace_battle"] = simulated / battle;                    // start-up left out
     state.counters["pace_with_startup"] = simulated / (battle + startup);  // start-up included
+    if (battleCpu > 0.0) {
+        state.counters["pace_battle_cpu"] = simulated / battleCpu;
+        state.counters["pace_with_startup_cpu"] = simulated / (battleCpu + startupCpu);
+    }
 }
-// A new player loses level 10 early; the fully upgraded one fights most of its waves, which is the
-// long battle a balance run spends its time on.
+// A new player and a fully upgraded one fight different battles: fewer or more waves, weaker or
+// stronger shots.
 BENCHMARK_CAPTURE(Level10Battle, new_player, std::string())
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
