@@ -5,6 +5,7 @@
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_text.h"
 #include "game/art/palette.h"
 #include "game/battle/gear_info_popup.h"
 #include "game/content/game_content.h"
@@ -73,7 +74,8 @@ private:
         if (!card) return;
         if (engine::UiImage* plate = plate_.Get()) plate->color = PlateColour(card->cardBG);
         for (std::size_t i = 0; i < stars.size() && i < card->starLit.size(); ++i) {
-            if (engine::UiImage* star = stars[i].Get()) star->color = card->starLit[i] ? P::Gold : P::Night;
+            if (engine::UiImage* star = stars[i].Get())
+                star->color = card->starLit[i] ? engine::Color::White() : P::Night;
         }
     }
     engine::Ref<PowerupCard> card_;
@@ -114,24 +116,29 @@ PowerupCard* BuildCard(engine::Entity* parent, int k, PowerUpContainer* panel) {
              P::Highlight, 9.0f);
     AddImage(root, name + "Shadow",
              {kOutlinePx + 12, box.h - kOutlinePx - 28, box.w - 2 * kOutlinePx - 24, 18}, P::Shadow, 9.0f);
-    AddImage(root, name + "IconDisc", {50, 40, 180, 180}, P::Slate, 90.0f);
-    card->IconImage = AddIconSlot(root, name + "Icon", {70, 60, 140, 140});
-    card->TitleText = AddText(root, name + "Title", {14, 240, box.w - 28, 130}, "", Look::Title);
-    card->PercentIncreaseText = AddText(root, name + "Value", {14, 370, box.w - 28, 60}, "", Look::Plain);
+    AddImage(root, name + "IconDisc", {60, 30, 160, 160}, P::Slate, 80.0f);
+    card->IconImage = AddIconSlot(root, name + "Icon", {78, 48, 124, 124});
+    card->TitleText = AddText(root, name + "Title", {14, 196, box.w - 28, 186}, "", Look::Title);
+    // Two lines at a readable size rather than one shrunk below it.
+    if (auto* title = card->TitleText->GetEntity().GetComponent<engine::UiText>()) {
+        title->fontSize = 44.0f;
+        title->wrap = true;
+        title->shrinkToFit = false;
+    }
+    card->PercentIncreaseText = AddText(root, name + "Value", {14, 392, box.w - 28, 60}, "", Look::Plain);
 
     engine::Entity* starRow = parent->GetRuntime().CreateEntity(name + "Stars", root);
-    engine::UiRect::Ensure(*starRow).Place(engine::UiAnchor::TopLeft, {20, -380}, {box.w - 40, 50});
+    engine::UiRect::Ensure(*starRow).Place(engine::UiAnchor::TopLeft, {20, -392}, {box.w - 40, 50});
     card->StarsData = starRow;
     auto* look = root->AddComponent<PowerupCardLook>(card, plate);
     constexpr float kStar = 40.0f, kStarGap = 8.0f;
     const float rowWidth = kStarSlots * kStar + (kStarSlots - 1) * kStarGap;
     for (int i = 0; i < kStarSlots; ++i) {
         const float x = (box.w - 40 - rowWidth) / 2 + static_cast<float>(i) * (kStar + kStarGap);
-        engine::UiImage* frame = AddImage(starRow, name + "StarFrame" + std::to_string(i),
-                                          {x, 2, kStar, kStar}, P::Outline, kStar / 2);
-        engine::UiImage* star = AddImage(&frame->GetEntity(), name + "Star" + std::to_string(i),
-                                         {5, 5, kStar - 10, kStar - 10}, P::Night, (kStar - 10) / 2);
-        card->inactiveStars.emplace_back(&frame->GetEntity());
+        engine::Entity* frame =
+            AddIcon(starRow, name + "Star" + std::to_string(i), {x, 2, kStar, kStar}, "icon/star");
+        auto* star = frame->GetComponent<engine::UiImage>();
+        card->inactiveStars.emplace_back(frame);
         look->stars.emplace_back(star);
     }
 
