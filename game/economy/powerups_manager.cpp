@@ -66,30 +66,42 @@ engine::Random& PowerupsManager::Rng() {
 
 // ------------------------------------------------------------------------------------------ the panel
 
+// A panel opened while the wave's fighting is over (a threshold reached by its last kill, a chest token
+// arriving during the scroll or the arranging) would end in a fight with no wave: it then opens when
+// the next wave's fight begins.
 void PowerupsManager::ShowPoweruppanel() {
+    const GameManager* gm = GameManager::Instance();
+    if (gm && gm->gameOver) return;
+    const bool fighting =
+        !gm || (gm->state == GameManager::GameState::Combat && gm->isteamActivated && !gm->IsRevivePending());
+    if (!fighting) {
+        pendingOpen_ = true;
+        return;
+    }
     pendingOpen_ = false;
     PowerUpContainer* panel = powerUpContainer.Get();
-    const GameManager* gm = GameManager::Instance();
     if (!panel) {
         engine::Log::Warning("PowerupsManager: no powerup panel to open.");
         return;
     }
-    if (panel->IsOpen() || (gm && gm->gameOver)) return;
+    // A chest that arrives while the last choice fades away opens the next panel after it.
+    if (panel->IsClosing()) {
+        pendingOpen_ = true;
+        return;
+    }
+    if (panel->IsOpen()) return;
     panel->Init();
     GetRuntime().SetTimeScale(0.0f);
 }
 
-// A threshold reached while the wave's fighting is over (its last kill, a scroll, the arranging) would
-// pause a battle with no wave to go back to: the panel then opens when the next wave's fight begins.
 void PowerupsManager::OnUpdate() {
     if (!pendingOpen_) return;
     const GameManager* gm = GameManager::Instance();
-    if (!gm || gm->gameOver) {
+    if (gm && gm->gameOver) {
         pendingOpen_ = false;
         return;
     }
-    const bool fight = gm->state == GameManager::GameState::Combat && gm->isteamActivated;
-    if (fight && !gm->IsRevivePending()) ShowPoweruppanel();
+    ShowPoweruppanel();
 }
 
 void PowerupsManager::OnClaimed() {
@@ -211,8 +223,7 @@ void PowerupsManager::OnZombieDies(CharacterHandler* a_diedZombie) {
     if (hitCountToTriggerPowerup <= 0) return;
     if (currentExperience >= hitCountToTriggerPowerup && lastHitCountAchieved != hitCountToTriggerPowerup) {
         lastHitCountAchieved = hitCountToTriggerPowerup;
-        pendingOpen_ = true;
-        OnUpdate();
+        ShowPoweruppanel();
     }
     UpdateBar();
 }

@@ -41,8 +41,8 @@ public:
     void OnUpdate() override;
     void OnDestroy() override;
 
-    // Opens the panel and stops the battle's time (the chest perk, a reached kill threshold). Nothing
-    // while it is already open, and nothing once the battle is over.
+    // Opens the panel and stops the battle's time (the chest perk, a reached kill threshold); outside a
+    // wave's fight it opens when the next one begins. Nothing while it is open or once the battle is over.
     void ShowPoweruppanel();
     // The offer for `currencyAmount` battle coins: indices into powerupDataArray, cheapest first.
     std::vector<int> GetAffordablePowerups(float currencyAmount);

@@ -2,7 +2,9 @@
 // time stands still while the cards animate, a bought card reaches the fighter, shuffles cost more each
 // time, and the panel always has a way back to the fight.
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_rect.h"
 #include "game/battle/character_canvas.h"
 #include "game/board/gear.h"
 #include "game/board/gear_helper.h"
@@ -195,6 +197,54 @@ TEST_F(PowerupPanelTest, KillThresholdsOpenThePanelDuringAFight) {
                                                 static_cast<float>(thresholds[1] - thresholds[0]));
     powerups->OnZombieDies(enemy);
     EXPECT_TRUE(panel->IsOpen());
+}
+
+// A chest token may reach the fighter after the wave's last kill: a choice then would lead into a fight
+// without a wave, so the panel waits for the next one. One arriving while a choice fades waits too.
+TEST_F(PowerupPanelTest, AChestOutsideTheFightOpensThePanelWhenTheNextFightBegins) {
+    ASSERT_EQ(gm->state, State::GearArrange);
+    powerups->ShowPoweruppanel();
+    runtime->RunFrames(3);
+    EXPECT_FALSE(panel->IsOpen());
+    EXPECT_EQ(gm->state, State::GearArrange);
+    BeginWave();
+    runtime->Tick();
+    ASSERT_TRUE(panel->IsOpen());
+
+    coins->coins = 0.0f;
+    panel->Shuffle();
+    ASSERT_TRUE(Card(0)->buyButton->Press());
+    powerups->ShowPoweruppanel();  // during the closing sequence
+    ASSERT_TRUE(RunUntil([&] { return !panel->IsClosing(); }, 200));
+    runtime->Tick();
+    EXPECT_TRUE(panel->IsOpen()) << "the second chest's panel follows";
+    EXPECT_FALSE(panel->IsClosing());
+}
+
+// The mouse or a finger on the drawn panel while the battle's time stands still.
+TEST_F(PowerupPanelTest, TapsOnThePausedPanelShuffleAndBuy) {
+    Open(120.0f);
+    runtime->RunFrames(40);  // the cards are in place after 0.6 s of real time
+    auto tap = [&](const std::string& name) {
+        engine::Entity* e = runtime->FindEntity(name);
+        ASSERT_NE(e, nullptr) << name;
+        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
+        auto& input = runtime->Get<engine::Input>();
+        input.Inject({engine::PointerPhase::Down, at, 0});
+        runtime->Tick();
+        input.Inject({engine::PointerPhase::Up, at, 0});
+        runtime->Tick();
+    };
+    tap("PowerupShuffle");
+    EXPECT_FLOAT_EQ(coins->coins, 70.0f);
+    EXPECT_EQ(panel->ShufflePriceText->Text(), "100");
+    runtime->RunFrames(40);
+    const int price = Card(0)->price;
+    const int index = Card(0)->upgradeData;
+    tap("PowerupCard0Buy");
+    EXPECT_FLOAT_EQ(coins->coins, 70.0f - static_cast<float>(price));
+    EXPECT_EQ(powerups->powerupDataArray[static_cast<std::size_t>(index)].level, 1);
+    EXPECT_EQ(gm->state, State::Combat);
 }
 
 TEST(PowerupCardLook, ThePlateFollowsThePrice) {
