@@ -15,6 +15,7 @@
 #include "game/economy/balance_math.h"
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/speed_up_button.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/progression_tracker.h"
@@ -105,8 +106,7 @@ void GameManager::StartBattle() {
 }
 
 void GameManager::ApplyBattleSpeed() {
-    const bool spedUp = engine::Prefs().GetInt(keys::SpeedUpToggle, 1) == 1;
-    GetRuntime().SetTimeScale(spedUp ? kSpedUpTimeScale : 1.0f);
+    GetRuntime().SetTimeScale(SpeedUpButton::BattleTimeScale(gamedata, kSpedUpTimeScale));
 }
 
 void GameManager::StartMissionTutorial() {

@@ -45,6 +45,7 @@
 #include "game/monetisation/revive_panel.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/screens/battle_hud.h"
+#include "game/screens/powerup_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
 #include "game/shell/custom_image_slider.h"
@@ -555,6 +556,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     canvasData->failPanel = BuildFailPanel(canvas);
     canvasData->revivePanel = BuildRevivePanel(canvas);
     BuildGearInfoPopup(canvas, gm->gearInfoPopup.Get());
+    BuildPowerups(runtime, canvas);
 }
 
 }  // namespace game::screens

@@ -11,6 +11,8 @@
 #include "game/board/gear_holder.h"
 #include "game/core/game_manager.h"
 #include "game/shell/board_planner.h"
+#include "game/economy/powerups_manager.h"
+#include "game/shell/auto_powerups.h"
 #include "game/shell/views.h"
 
 #include <algorithm>
@@ -134,6 +136,12 @@ void AutoPlayer::OnUpdate() {
     }
     if (sinceLastPress_ < pressIntervalSeconds || runtime.ScreenChangePending()) return;
     if (gm && gm->state == GameManager::GameState::GearArrange && StartBoardMove()) return;
+    if (PowerupsManager* powerups = PowerupsManager::Instance();
+        powerups && powerups->powerUpContainer && PickPowerup(*powerups->powerUpContainer)) {
+        ++presses;
+        sinceLastPress_ = 0.0f;
+        return;
+    }
     for (std::string_view name : ButtonsToPress()) {
         for (const auto& entity : runtime.Entities()) {
             if (entity->Name() != name || !entity->ActiveInHierarchy()) continue;
