@@ -10,6 +10,7 @@
 #include "game/core/init.h"
 #include "game/core/numbers.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/gear_selector_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,10 @@ void GearSellZone::OnCreate() {
 }
 
 int GearSellZone::SellPrice(const Gear& g) const {
-    return RoundToEven(sellMultiplier * static_cast<float>(g.gearPrice));
+    // While the first shop of a battle is open a gear sells back at what it cost.
+    const GearSelectorManager* roll = GearSelectorManager::Instance();
+    const float multiplier = roll && roll->ForceFirstTimeRoll ? 1.0f : sellMultiplier;
+    return RoundToEven(multiplier * static_cast<float>(g.gearPrice));
 }
 
 void GearSellZone::ShowPrice(DraggableItem* d) {

@@ -198,6 +198,12 @@ void DraggableItem::OnEndDrag() {
     const GearData* record = g->GearDataOriginalCopy();
     const int price = record ? record->CurrentPrice() : 0;
     if (!iaPurchased()) {
+        // Two cards may offer the same number gear: the second is refused once the first reached the cap.
+        if (record && !record->IsAvl()) {
+            FinalizeRaycasters(false);
+            SnapBack();
+            return;
+        }
         if (g->hasActiveRvOffer) {
             engine::Ref<DraggableItem> self(this);
             RewardedAdHandler::ShowRewarded(RewardedType::FreeGear, [self](bool success) {

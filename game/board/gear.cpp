@@ -13,6 +13,7 @@
 #include "game/board/gear_token.h"
 #include "game/core/pool_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/ui_gear_purchase.h"
 #include "game/retention/mission_types.h"
 
 #include <fmt/format.h>
@@ -154,7 +155,8 @@ void Gear::SetConnected(bool value) {
 void Gear::Attached() {
     GearHolder* holder = attachedHolder.Get();
     if (holder && holder->isOptionGearHolder) return;
-    // The shop learns of placements when it arrives; the pictures follow the new cell now.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->UIgearPurchase)
+        gm->UIgearPurchase->OnGearAttached(this);
     RefreshGear();
 }
 

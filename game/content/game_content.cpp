@@ -7,6 +7,7 @@
 #include "game/art/icons.h"
 #include "game/content/board_layouts_reader.h"
 #include "game/content/record_reader.h"
+#include "game/content/shop_reader.h"
 
 #include <fmt/format.h>
 
@@ -483,6 +484,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             return ReadDocument(doc, out.boards, ReadBoardLayouts, field, why, requiredSeen);
         case ContentKind::Powerups:
             return ReadDocument(doc, out.powerups, ReadPowerups, field, why, requiredSeen);
+        case ContentKind::Shop:
+            return ReadDocument(doc, out.shop, ReadShop, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }
@@ -572,6 +575,10 @@ bool CheckContentReferences(const ContentRecords& records, std::string& file, st
     if (!CheckBoardReferences(records.boards, records.map ? &*records.map : nullptr, weapons, perks,
                               boardField, boardWhy)) {
         return fail("boards.json", boardField, boardWhy);
+    }
+    std::string shopField, shopWhy;
+    if (!CheckShopReferences(records.shop, weapons, perks, shopField, shopWhy)) {
+        return fail("shop.json", shopField, shopWhy);
     }
     return true;
 }

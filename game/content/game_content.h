@@ -9,6 +9,7 @@
 #include "game/board/board_layout_data.h"
 #include "game/core/game_data.h"
 #include "game/economy/powerup_definitions.h"
+#include "game/economy/shop_data.h"
 
 #include <array>
 #include <filesystem>
@@ -27,15 +28,16 @@ struct ContentRecords {
     FighterCatalogue fighters;
     BoardLayoutsData boards;
     PowerupCatalogue powerups;
+    ShopData shop;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
-enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Powerups };
+enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Powerups, Shop };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 8> kContentFiles{{
+inline constexpr std::array<ContentFile, 9> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -44,6 +46,7 @@ inline constexpr std::array<ContentFile, 8> kContentFiles{{
     {ContentKind::Settings, "settings.json"},
     {ContentKind::Boards, "boards.json"},
     {ContentKind::Powerups, "powerups.json"},
+    {ContentKind::Shop, "shop.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -68,6 +71,8 @@ public:
     const BoardLayoutsData& Boards() const { return records_.boards; }
     // The powerup definitions every battle starts from.
     const PowerupCatalogue& Powerups() const { return records_.powerups; }
+    // The first offer's candidates and the rare weapons of the gear shop.
+    const ShopData& Shop() const { return records_.shop; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

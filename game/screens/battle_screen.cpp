@@ -46,6 +46,7 @@
 #include "game/retention/mission_tutorials.h"
 #include "game/screens/battle_hud.h"
 #include "game/screens/powerup_view.h"
+#include "game/screens/shop_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
 #include "game/shell/custom_image_slider.h"
@@ -551,6 +552,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     waves->startWaveButton = hud->startWaveButton;
     BuildNoWeaponNotice(canvas, hud, waves);
     BuildMotorButton(runtime, canvas);
+    BuildShopView(runtime, canvas, gm);
 
     canvasData->winPanel = BuildWinPanel(canvas);
     canvasData->failPanel = BuildFailPanel(canvas);

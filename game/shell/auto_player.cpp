@@ -10,9 +10,10 @@
 #include "game/board/gear.h"
 #include "game/board/gear_holder.h"
 #include "game/core/game_manager.h"
-#include "game/shell/board_planner.h"
 #include "game/economy/powerups_manager.h"
 #include "game/shell/auto_powerups.h"
+#include "game/shell/auto_shopper.h"
+#include "game/shell/board_planner.h"
 #include "game/shell/views.h"
 
 #include <algorithm>
@@ -128,6 +129,7 @@ void AutoPlayer::OnUpdate() {
         ContinueBoardMove();
         return;
     }
+    if (AutoShopper::On(GetEntity()).Update()) return;
     sinceLastPress_ += runtime.UnscaledDeltaTime();
     GameManager* gm = GameManager::Instance();
     if (!gm || gm->state != GameManager::GameState::GearArrange) {

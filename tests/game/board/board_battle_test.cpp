@@ -215,6 +215,8 @@ TEST_F(BoardTouches, ARewardedFreeGearIsPlacedWithoutCoins) {
 
 TEST_F(BoardTouches, ABoughtGearDroppedOnTheSellZoneSellsForEightTenthsOfItsPrice) {
     EnterBattle(0, 1);
+    // Past the battle's first shop, which buys gears back at their full price.
+    gm->SwitchGameState(GameManager::GameState::Combat);
     gm->SwitchGameState(GameManager::GameState::GearArrange);
     GearHolder* from = FreeCell(0);
     Gear* gear = PutNumberGear(from);

@@ -71,6 +71,8 @@ TEST_F(AutoPlayerBoardTest, MergesTwoEqualGearsWhenThatDrivesTheGunsHarder) {
                 GearCatalogue::Instance()->allGearData[static_cast<int>(WeaponType::Bullet)]);
     for (GearHolder* cell : {first, last}) PlaceBought(gm, cell, *GearCatalogue::Instance()->NumberRecord(1));
     ASSERT_EQ(first->attachedGear->gearLevel, 2);
+    // Nothing in the shop can be paid for: the board holds only what the test placed.
+    gm->coinsmanager->coins = 0.0f;
     runtime->RunFrames(20);
 
     AutoPlayer& autoPlayer = InstallAutoPlayer(*runtime);
