@@ -138,11 +138,14 @@ void AutoPlayer::OnUpdate() {
     }
     if (sinceLastPress_ < pressIntervalSeconds || runtime.ScreenChangePending()) return;
     if (gm && gm->state == GameManager::GameState::GearArrange && StartBoardMove()) return;
-    if (PowerupsManager* powerups = PowerupsManager::Instance();
-        powerups && powerups->powerUpContainer && PickPowerup(*powerups->powerUpContainer)) {
-        ++presses;
-        sinceLastPress_ = 0.0f;
-        return;
+    // The powerup panel stops the game's time: its choice is tapped like any other button.
+    if (PowerupsManager* powerups = PowerupsManager::Instance(); powerups && powerups->powerUpContainer) {
+        ButtonView* choice = ChoosePowerupButton(*powerups->powerUpContainer);
+        if (choice && StartTap(*choice)) {
+            ++presses;
+            sinceLastPress_ = 0.0f;
+            return;
+        }
     }
     for (std::string_view name : ButtonsToPress()) {
         for (const auto& entity : runtime.Entities()) {

@@ -4,16 +4,15 @@
 
 namespace game {
 
-bool PickPowerup(PowerUpContainer& panel) {
-    if (!panel.IsOpen() || panel.IsClosing()) return false;
+ButtonView* ChoosePowerupButton(PowerUpContainer& panel) {
+    if (!panel.IsOpen() || panel.IsClosing()) return nullptr;
     PowerupCard* best = nullptr;
     for (const auto& ref : panel.powerupCards) {
         PowerupCard* card = ref.Get();
         if (card && card->IsBuyable() && (!best || card->price > best->price)) best = card;
     }
-    if (best) return best->buyButton->Press();
-    ButtonView* close = panel.closeButton.Get();
-    return close && close->Press();
+    if (best) return best->buyButton.Get();
+    return panel.closeButton.Get();
 }
 
 }  // namespace game

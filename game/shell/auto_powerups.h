@@ -1,12 +1,13 @@
 // How the built-in player chooses on the powerup panel: the dearest card it can pay for, or back to
-// the fight when it can pay for none. It presses the panel's buttons as a player would.
+// the fight when it can pay for none. The caller taps the chosen button with the finger, as a player.
 #pragma once
 
 namespace game {
 
+class ButtonView;
 class PowerUpContainer;
 
-// Presses one button of the open panel; false when the panel is not waiting for a choice.
-bool PickPowerup(PowerUpContainer& panel);
+// The button of the open panel to tap; none when the panel is not waiting for a choice.
+ButtonView* ChoosePowerupButton(PowerUpContainer& panel);
 
 }  // namespace game

@@ -50,12 +50,12 @@ protected:
         }
         runtime->RunFrames(2);
     }
-    engine::Entity* Notice() const { return runtime->FindEntity("NoWeaponNotice"); }
+    engine::Entity* Warning() const { return runtime->FindEntity("NoWeaponPopup"); }
 };
 
 // The first board holds a heal perk beside its two weapons. With the weapons gone the button refuses:
-// a logged line and, for two real seconds, a notice on the screen. A weapon gear put on a cell lets
-// the wave begin.
+// a logged line and the no-weapon warning on the screen. A weapon gear put on a cell lets the wave
+// begin.
 TEST_F(WaveButtonTest, WithOnlyPerkGearsTheButtonRefusesAndSaysWhy) {
     EnterBattle();
     ASSERT_TRUE(waves->HasAnyWeaponPlaced());
@@ -68,18 +68,21 @@ TEST_F(WaveButtonTest, WithOnlyPerkGearsTheButtonRefusesAndSaysWhy) {
     EXPECT_FALSE(waves->HasAnyWeaponPlaced());
 
     engine::LogCapture log;
-    ASSERT_NE(Notice(), nullptr);
-    EXPECT_FALSE(Notice()->ActiveSelf());
+    ASSERT_NE(Warning(), nullptr);
+    EXPECT_FALSE(Warning()->ActiveInHierarchy());
     ASSERT_TRUE(waves->startWaveButton->Press());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No weapons placed!"));
     EXPECT_FALSE(waves->IsWaveRunning());
     EXPECT_NE(gm->state, State::Combat);
-    EXPECT_TRUE(Notice()->ActiveInHierarchy());
-    // Two seconds of real time, whatever the battle's speed (it runs at 2).
-    runtime->RunFrames(110);
-    EXPECT_TRUE(Notice()->ActiveSelf());
-    runtime->RunFrames(15);
-    EXPECT_FALSE(Notice()->ActiveSelf());
+    runtime->RunFrames(30);
+    EXPECT_TRUE(Warning()->ActiveInHierarchy());
+    // Closed, the player arranges again.
+    engine::Entity* close = runtime->FindEntity("NoWeaponClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->GetComponent<ButtonView>()->Press());
+    runtime->RunFrames(60);
+    EXPECT_FALSE(Warning()->ActiveInHierarchy());
+    EXPECT_FALSE(waves->IsWaveRunning());
 
     GearHolder* free = nullptr;
     for (GearHolder* cell : Cells()) {

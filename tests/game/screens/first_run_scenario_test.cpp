@@ -86,8 +86,9 @@ TEST_F(FirstRunScenario, PlayingTheFirstBattleThroughItsWavesPaysTheSame) {
         // A kill threshold opens the powerup panel; the player picks as the built-in player does.
         ASSERT_TRUE(RunUntil(
             [&] {
-                if (PowerupsManager* p = PowerupsManager::Instance(); p && p->powerUpContainer)
-                    PickPowerup(*p->powerUpContainer);
+                if (PowerupsManager* p = PowerupsManager::Instance(); p && p->powerUpContainer) {
+                    if (ButtonView* choice = ChoosePowerupButton(*p->powerUpContainer)) choice->Press();
+                }
                 return waves->currentWaveIndex > wave || gm->gameOver;
             },
             6000))
