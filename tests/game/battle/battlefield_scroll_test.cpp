@@ -109,6 +109,23 @@ TEST_F(BattlefieldScrollTest, AClearedWaveWalksOnOneViewAndOpensArrangingAtTheSc
     EXPECT_EQ(gm->state, State::Combat) << "the next wave begins where the fighter now stands";
 }
 
+// A fighter that falls to a lingering burn during the scroll and is revived fights the new wave at
+// once; the scroll's end then leaves the battle in combat instead of opening arranging over it.
+TEST_F(BattlefieldScrollTest, ARevivedFightDuringTheScrollStaysInCombatAtItsEnd) {
+    Enter();
+    BeginWave();
+    Kill(waves->GetCurrentWave()->NumberOfEnemies(0));
+    runtime->Tick();
+    RunGameSeconds(1.0f);
+    ASSERT_EQ(gm->state, State::Transitioning);
+    gm->OnRevive();
+    EXPECT_EQ(gm->state, State::Combat);
+    RunGameSeconds(2.0f);
+    EXPECT_EQ(gm->state, State::Combat);
+    EXPECT_TRUE(waves->IsWaveRunning());
+    EXPECT_EQ(waves->currentWaveIndex, 1);
+}
+
 // A cleared sub-wave scrolls half a view at once: the fighter and the camera in 1.2 s, the scroller in
 // 2.4 s. The next sub-wave begins 0.5 s later and its enemies come from where the spawn points are
 // going (6 + 5.4 = 11.4), past the right edge even of the view the camera is heading for (5.4 + 5.4).
