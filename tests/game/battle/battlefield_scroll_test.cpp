@@ -291,8 +291,9 @@ TEST_F(BattlefieldScrollTest, ATokenOnItsWayKeepsToThePipeThroughAScroll) {
     EXPECT_NEAR(arrivedAt.y, pipeEnd.y, 0.05f);
 }
 
-// A run saved where the fighter stands a view on continues there: the battlefield catches up with the
-// fighter at the battle's start, so the fighter and the board are where they always are on the screen.
+// A run saved where the fighter stands a view on (knocked 0.3 back from its place) continues there: the
+// battlefield catches up with the fighter at the battle's start, the whole 10.5, so the fighter stands
+// exactly where it always stands on the screen, at the pipe's end.
 TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
     Enter();
     const glm::vec2 playerOnScreen = Screen(player->GetEntity());
@@ -300,6 +301,8 @@ TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
     Kill(waves->GetCurrentWave()->NumberOfEnemies(0));
     RunGameSeconds(2.5f);
     ASSERT_EQ(gm->state, State::GearArrange);
+    const glm::vec3 p = player->GetEntity().Position();
+    player->GetEntity().SetPosition({p.x - 0.3f, p.y, p.z});
     gm->SaveGame();
 
     Init::instance()->loadingSavedGame = true;
@@ -311,14 +314,40 @@ TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
     player = gm->playerCH.Get();
     camera = engine::Camera::Main();
     EXPECT_EQ(waves->currentWaveIndex, 1);
-    EXPECT_NEAR(player->GetEntity().Position().x, homeX + kWaveStep, 1e-3f);
-    EXPECT_NEAR(CameraX(), kWaveStep, 1e-3f);
+    const float caughtUp = kWaveStep - 0.3f;
+    EXPECT_NEAR(player->GetEntity().Position().x, homeX + caughtUp, 1e-3f);
+    EXPECT_NEAR(CameraX(), caughtUp, 1e-3f);
     EXPECT_NEAR(Screen(player->GetEntity()).x, playerOnScreen.x, 0.5f);
-    // The row of tiles starts at the new view's left edge (10.8 - 5.4 = 5.4): its first tile at 10.8.
     MoveableElements* field = waves->moveAbleElememnts.Get();
     ASSERT_NE(field, nullptr);
-    EXPECT_NEAR(field->Backgrounds.front()->Position().x, kWaveStep, 1e-3f);
-    EXPECT_NEAR(field->GetEntity().Position().x, kWaveStep, 1e-3f);
+    EXPECT_NEAR(field->GetEntity().Position().x, caughtUp, 1e-3f);
+    // The view's left edge is 10.5 - 5.4 = 5.1; the first tile (x 0, right edge 5.41) still reaches into
+    // it, so the row stays where it was: 0 ... 32.4, covering the view and the next scroll.
+    EXPECT_NEAR(field->Backgrounds.front()->Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(field->Backgrounds.back()->Position().x, 3 * kWaveStep, 1e-3f);
+}
+
+// However far the field catches up, the row of tiles is moved by whole tiles so that its first one
+// still reaches into the view: by 10.8 floor(d / 10.8) (the first tile's left edge, -5.4 + that, at or
+// left of the view's, d - 5.4), keeping the row's order and spacing.
+TEST_F(BattlefieldScrollTest, CatchingUpLaysTheTilesAroundTheNewView) {
+    const struct {
+        float distance;
+        float firstTile;
+    } cases[] = {{10.5f, 0.0f}, {kWaveStep, kWaveStep}, {8 * kWaveStep, 8 * kWaveStep}, {93.1f, 86.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        states.clear();
+        Enter();
+        scroller->CatchUp(c.distance);
+        EXPECT_NEAR(CameraX(), c.distance, 1e-3f);
+        for (std::size_t i = 0; i < scroller->Backgrounds.size(); ++i) {
+            EXPECT_NEAR(scroller->Backgrounds[i]->Position().x,
+                        c.firstTile + kWaveStep * static_cast<float>(i), 2e-3f);
+        }
+        EXPECT_LE(c.firstTile - kHalfView, CameraX() - kHalfView + 1e-3f);
+        EXPECT_GE(c.firstTile + 3 * kWaveStep + kHalfView, CameraX() + kHalfView + kWaveStep);
+    }
 }
 
 }  // namespace
