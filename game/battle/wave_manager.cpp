@@ -464,3 +464,34 @@ void WaveManager::RemoveActiveHut() {
 }
 
 }  // namespace game
+
+// ------------------------------------------------------------------------------------------ wave progress
+
+#include "engine/host/profile_store.h"
+
+namespace game {
+
+void WaveManager::SaveWaveProgress() {
+    auto& prefs = engine::Prefs();
+    prefs.SetInt(WaveIndexKey, currentWaveIndex);
+    // Both values in one commit: a health saved apart from its wave would belong to no wave.
+    prefs.SetInt(keys::PlayerHealth, playerHealthOnWaveStart);
+    prefs.Flush();
+    engine::Log::Info("PlayerHealth{0}", playerHealthOnWaveStart);
+}
+
+void WaveManager::LoadWaveProgress() {
+    auto& prefs = engine::Prefs();
+    if (!prefs.HasKey(WaveIndexKey)) return;
+    currentWaveIndex = prefs.GetInt(WaveIndexKey, 0);
+    engine::Log::Info("Wave progress loaded. SavedWaveIndex: {0}", currentWaveIndex);
+}
+
+void WaveManager::ResetWaveProgress() {
+    auto& prefs = engine::Prefs();
+    prefs.DeleteKey(WaveIndexKey);
+    prefs.Flush();
+    engine::Log::Info("Wave progress reset.");
+}
+
+}  // namespace game

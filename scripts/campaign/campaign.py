@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the campaign: data/boards.json (the boards and which level plays on which) and the levels of
-data/levels/map.json (each level's waves; the maps' kill thresholds). The maps' looks, scenery and
-strength stay as they stand in map.json; this script only replaces `waveDatas` and `killsForPowerUps`.
+"""Writes the campaign: data/boards.json (the boards and which level plays on which), the levels of
+data/levels/map.json (each level's waves; the maps' kill thresholds) and the content fuzzer's seeds of
+both. The maps' looks, scenery and strength stay as they stand in map.json; this script only replaces
+`waveDatas` and `killsForPowerUps`.
 
     python3 scripts/campaign/campaign.py            # rewrite both files
     python3 scripts/campaign/campaign.py --check    # fail when the files differ from what it would write
@@ -21,6 +22,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 BOARDS_FILE = ROOT / "data" / "boards.json"
 MAP_FILE = ROOT / "data" / "levels" / "map.json"
+FUZZ_SEEDS = ROOT / "fuzz" / "corpus" / "content"
 
 # ----------------------------------------------------------------------------------------------- boards
 #
@@ -299,7 +301,7 @@ FIRST_LEVELS = {
         (112, 112, 100, "WeaponRare", False, True, 2.05, [[("Melee", 3)]]),
         (116, 116, 100, "Mix", False, False, 2.0, [[("Melee", 3)], [("Shooter", 1)]]),
         (120, 120, 100, "Mix", False, False, 1.95, [[("Melee", 4)]]),
-        (124, 124, 100, "Mix", False, True, 1.9, [[("Melee", 3)], [("Shooter", 1), ("Melee", 1)]]),
+        (124, 124, 100, "WeaponMix", False, True, 1.9, [[("Melee", 3)], [("Shooter", 1), ("Melee", 1)]]),
         (128, 128, 100, "WeaponRare", False, False, 1.85, [[("Melee", 4)], [("Shooter", 1), ("Melee", 1)]]),
         (132, 132, 100, "Mix", False, False, 1.8, [[("Melee", 4), ("Shooter", 1)]]),
         (136, 136, 100, "Mix", False, False, 1.75, [[("Melee", 3), ("Shooter", 1)], [("MeleeMid", 1)]]),
@@ -542,7 +544,10 @@ def main():
     if args.table:
         PrintTable(map_doc)
         return 0
-    texts = {BOARDS_FILE: BoardsText(), MAP_FILE: MapText(map_doc)}
+    boards, levels = BoardsText(), MapText(map_doc)
+    # The content fuzzer's seeds are the shipped files, each behind the digit of its kind.
+    texts = {BOARDS_FILE: boards, MAP_FILE: levels, FUZZ_SEEDS / "6_boards.json": "6" + boards,
+             FUZZ_SEEDS / "4_map.json": "4" + levels}
     if args.check:
         stale = [p for p, t in texts.items() if p.read_text(encoding="utf-8") != t]
         for p in stale:
