@@ -327,7 +327,7 @@ void BM_FullBoardWavesAndScroll(benchmark::State& state) {
         state.PauseTiming();
         scrolling += scroller->PendingDistance() > 0.0f ? 1 : 0;
         fighters.clear();
-        board.rt->FindComponents(fighters);
+        board.rt->FindComponents(fighters, true);
         for (const game::CharacterHandler* c : fighters) alive += !c->isPlayerTeam() && c->isAlive() ? 1 : 0;
         state.ResumeTiming();
     }
@@ -336,6 +336,8 @@ void BM_FullBoardWavesAndScroll(benchmark::State& state) {
     state.counters["scrolling_share"] = static_cast<double>(scrolling) / n;
     state.counters["enemies_alive"] = static_cast<double>(alive) / n;
     state.counters["subwaves_cleared"] = waves->currentSubwaveIndex - subwavesBefore;
+    // Fighters made in all, pooled ones too: a pool that kept growing would slow every pass.
+    state.counters["fighter_objects"] = static_cast<double>(fighters.size());
     Describe(state, board);
 }
 BENCHMARK(BM_FullBoardWavesAndScroll)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Arg(1)->Arg(0);

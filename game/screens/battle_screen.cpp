@@ -53,6 +53,7 @@
 #include "game/shell/moveable_elements.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace game::screens {
@@ -387,11 +388,10 @@ public:
         MoveableElements* scroller = scroller_.Get();
         const UnifiedCharacterHandler* player = player_.Get();
         if (!scroller || !player) return;
+        // The whole way, footwork included: the fighter then stands exactly at its place on the screen,
+        // where the pipe ends.
         const float distance = player->GetEntity().Position().x - kPlayerPosition.x;
-        // Only whole sub-wave steps: any other offset is the fighter's own footwork, not a scroll.
-        const float step = scroller->DeltaX * 0.5f;
-        const float steps = step > 0.0f ? std::round(distance / step) : 0.0f;
-        if (steps != 0.0f) scroller->CatchUp(steps * step);
+        if (std::abs(distance) > 1e-3f) scroller->CatchUp(distance);
     }
 
 private:

@@ -109,8 +109,12 @@ void MoveableElements::CatchUp(float distance) {
 void MoveableElements::OnScrollEnd(bool wholeWave) {
     if (engine::ParticleEffect* lines = particles.Get()) lines->Stop();
     ShiftAllBackgrounds();
-    // After a sub-wave's scroll the state stays Transitioning until the sub-wave begins.
-    if (wholeWave) SwitchState(GameManager::GameState::GearArrange);
+    // After a sub-wave's scroll the state stays Transitioning until the sub-wave begins. A wave's scroll
+    // opens arranging only if nothing took the battle elsewhere meanwhile (a revive restarts combat).
+    const GameManager* gm = GameManager::Instance();
+    if (wholeWave && gm && gm->state == GameManager::GameState::Transitioning) {
+        SwitchState(GameManager::GameState::GearArrange);
+    }
 }
 
 bool MoveableElements::IsVisible(const engine::Entity& tile) const {

@@ -109,6 +109,23 @@ TEST_F(BattlefieldScrollTest, AClearedWaveWalksOnOneViewAndOpensArrangingAtTheSc
     EXPECT_EQ(gm->state, State::Combat) << "the next wave begins where the fighter now stands";
 }
 
+// A fighter that falls to a lingering burn during the scroll and is revived fights the new wave at
+// once; the scroll's end then leaves the battle in combat instead of opening arranging over it.
+TEST_F(BattlefieldScrollTest, ARevivedFightDuringTheScrollStaysInCombatAtItsEnd) {
+    Enter();
+    BeginWave();
+    Kill(waves->GetCurrentWave()->NumberOfEnemies(0));
+    runtime->Tick();
+    RunGameSeconds(1.0f);
+    ASSERT_EQ(gm->state, State::Transitioning);
+    gm->OnRevive();
+    EXPECT_EQ(gm->state, State::Combat);
+    RunGameSeconds(2.0f);
+    EXPECT_EQ(gm->state, State::Combat);
+    EXPECT_TRUE(waves->IsWaveRunning());
+    EXPECT_EQ(waves->currentWaveIndex, 1);
+}
+
 // A cleared sub-wave scrolls half a view at once: the fighter and the camera in 1.2 s, the scroller in
 // 2.4 s. The next sub-wave begins 0.5 s later and its enemies come from where the spawn points are
 // going (6 + 5.4 = 11.4), past the right edge even of the view the camera is heading for (5.4 + 5.4).
@@ -274,8 +291,9 @@ TEST_F(BattlefieldScrollTest, ATokenOnItsWayKeepsToThePipeThroughAScroll) {
     EXPECT_NEAR(arrivedAt.y, pipeEnd.y, 0.05f);
 }
 
-// A run saved where the fighter stands a view on continues there: the battlefield catches up with the
-// fighter at the battle's start, so the fighter and the board are where they always are on the screen.
+// A run saved where the fighter stands a view on (knocked 0.3 back from its place) continues there: the
+// battlefield catches up with the fighter at the battle's start, the whole 10.5, so the fighter stands
+// exactly where it always stands on the screen, at the pipe's end.
 TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
     Enter();
     const glm::vec2 playerOnScreen = Screen(player->GetEntity());
@@ -283,6 +301,8 @@ TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
     Kill(waves->GetCurrentWave()->NumberOfEnemies(0));
     RunGameSeconds(2.5f);
     ASSERT_EQ(gm->state, State::GearArrange);
+    const glm::vec3 p = player->GetEntity().Position();
+    player->GetEntity().SetPosition({p.x - 0.3f, p.y, p.z});
     gm->SaveGame();
 
     Init::instance()->loadingSavedGame = true;
@@ -294,14 +314,40 @@ TEST_F(BattlefieldScrollTest, ARunResumedAViewOnStartsWithTheFieldCaughtUp) {
     player = gm->playerCH.Get();
     camera = engine::Camera::Main();
     EXPECT_EQ(waves->currentWaveIndex, 1);
-    EXPECT_NEAR(player->GetEntity().Position().x, homeX + kWaveStep, 1e-3f);
-    EXPECT_NEAR(CameraX(), kWaveStep, 1e-3f);
+    const float caughtUp = kWaveStep - 0.3f;
+    EXPECT_NEAR(player->GetEntity().Position().x, homeX + caughtUp, 1e-3f);
+    EXPECT_NEAR(CameraX(), caughtUp, 1e-3f);
     EXPECT_NEAR(Screen(player->GetEntity()).x, playerOnScreen.x, 0.5f);
-    // The row of tiles starts at the new view's left edge (10.8 - 5.4 = 5.4): its first tile at 10.8.
     MoveableElements* field = waves->moveAbleElememnts.Get();
     ASSERT_NE(field, nullptr);
-    EXPECT_NEAR(field->Backgrounds.front()->Position().x, kWaveStep, 1e-3f);
-    EXPECT_NEAR(field->GetEntity().Position().x, kWaveStep, 1e-3f);
+    EXPECT_NEAR(field->GetEntity().Position().x, caughtUp, 1e-3f);
+    // The view's left edge is 10.5 - 5.4 = 5.1; the first tile (x 0, right edge 5.41) still reaches into
+    // it, so the row stays where it was: 0 ... 32.4, covering the view and the next scroll.
+    EXPECT_NEAR(field->Backgrounds.front()->Position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(field->Backgrounds.back()->Position().x, 3 * kWaveStep, 1e-3f);
+}
+
+// However far the field catches up, the row of tiles is moved by whole tiles so that its first one
+// still reaches into the view: by 10.8 floor(d / 10.8) (the first tile's left edge, -5.4 + that, at or
+// left of the view's, d - 5.4), keeping the row's order and spacing.
+TEST_F(BattlefieldScrollTest, CatchingUpLaysTheTilesAroundTheNewView) {
+    const struct {
+        float distance;
+        float firstTile;
+    } cases[] = {{10.5f, 0.0f}, {kWaveStep, kWaveStep}, {8 * kWaveStep, 8 * kWaveStep}, {93.1f, 86.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        states.clear();
+        Enter();
+        scroller->CatchUp(c.distance);
+        EXPECT_NEAR(CameraX(), c.distance, 1e-3f);
+        for (std::size_t i = 0; i < scroller->Backgrounds.size(); ++i) {
+            EXPECT_NEAR(scroller->Backgrounds[i]->Position().x,
+                        c.firstTile + kWaveStep * static_cast<float>(i), 2e-3f);
+        }
+        EXPECT_LE(c.firstTile - kHalfView, CameraX() - kHalfView + 1e-3f);
+        EXPECT_GE(c.firstTile + 3 * kWaveStep + kHalfView, CameraX() + kHalfView + kWaveStep);
+    }
 }
 
 }  // namespace
