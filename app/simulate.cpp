@@ -185,7 +185,9 @@ public:
             const int filled = total_ > 0 ? done * kWidth / total_ : kWidth;
             std::string bar(static_cast<std::size_t>(filled), '#');
             bar.resize(kWidth, '.');
-            std::fprintf(stderr, "\r[%s] %d/%d battles, %.0f s", bar.c_str(), done, total_, elapsed);
+            const double left = done > 0 ? elapsed / done * (total_ - done) : 0.0;
+            std::fprintf(stderr, "\r[%s] %d/%d battles, %.0f s, about %.0f s to go ", bar.c_str(), done,
+                         total_, elapsed, left);
             if (done == total_) std::fprintf(stderr, "\n");
         } else {
             if (!force && now - last_ < std::chrono::seconds(5)) return;
@@ -217,8 +219,7 @@ bool WriteText(const fs::path& file, const std::string& text) {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "cogstorm-simulate-XXXXXX").string();
+        std::string pattern = (Base() / "cogstorm-simulate-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchDir() {
@@ -230,6 +231,16 @@ public:
     const fs::path& Path() const { return path_; }
 
 private:
+    // $TMPDIR when it is set; else shared memory where there is some, since every battle commits its
+    // fresh profile many times and a commit to memory costs no disk flush; else the system's folder.
+    static fs::path Base() {
+        std::error_code ec;
+        const char* tmp = std::getenv("TMPDIR");
+        if ((!tmp || !*tmp) && fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+            return "/dev/shm";
+        return fs::temp_directory_path(ec);
+    }
+
     fs::path path_;
 };
 
@@ -451,6 +462,9 @@ int RunSimulate(const AppOptions& options) {
     for (const std::string& failure : failures)
         std::fprintf(stderr, "cogstorm simulate: %s", failure.c_str());
     for (const std::string& line : ResultTable(results)) std::printf("%s\n", line.c_str());
+    std::printf(
+        "(wave reached: the wave being fought when the battle ended; coins: profile coins gained; length: "
+        "simulated seconds)\n");
     std::fflush(stdout);
 
     int code = failures.empty() ? 0 : 1;
@@ -460,8 +474,9 @@ int RunSimulate(const AppOptions& options) {
     }
     if (!sim.chart.empty()) {
         const std::string title =
-            "Cogstorm: " + std::to_string(sim.runs) + " runs per level, " +
-            (sim.profile.empty() ? std::string("new player") : fs::path(sim.profile).stem().string());
+            "Cogstorm simulate: " + std::to_string(sim.runs) + " runs per level, " +
+            (sim.profile.empty() ? std::string("a new player")
+                                 : "profile " + fs::path(sim.profile).filename().string());
         std::string error;
         if (!WriteResultChart(sim.chart, results, title, error)) {
             std::fprintf(stderr, "cogstorm simulate: --chart %s: %s\n", sim.chart.c_str(), error.c_str());

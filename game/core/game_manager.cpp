@@ -87,6 +87,8 @@ void GameManager::OnDestroy() {
 void GameManager::StartGame() {
     if (CharacterHandlerPool* pool = characterHandlerPool.Get()) pool->InitPool();
     Init* init = Init::instance();
+    // A run belongs to the level it was saved on; this battle's level replaces any other's.
+    SaveManager::DiscardRunOfOtherLevel(Init::CurrentLevelSelected());
     if (init && init->loadingSavedGame && SaveManager::HasSavedGame()) RestoreGame();
     // The wish to continue belongs to this battle only; left standing it would resume a later save
     // that nobody asked to continue.
@@ -386,7 +388,7 @@ void GameManager::RestoreGame() {
     const Init* init = Init::instance();
     const WaveData* level = init ? init->GetCurrentWaveData() : nullptr;
     const int totalWaves = level ? static_cast<int>(level->waves.size()) : 0;
-    auto record = SaveManager::LoadGameForLevel(totalWaves);
+    auto record = SaveManager::LoadGameForLevel(Init::CurrentLevelSelected(), totalWaves);
     if (Init* profile = Init::instance()) profile->loadingSavedGame = false;
     if (!record) return;
     if (WaveManager* waves = waveManager.Get()) waves->currentWaveIndex = record->waveIndex;

@@ -328,10 +328,10 @@ engine::ParticleEffect* BuildSpeedLines(engine::Runtime& runtime, engine::Entity
     lines->speedMax = 22.0f;
     lines->lifetimeMin = 0.45f;
     lines->lifetimeMax = 0.7f;
-    lines->startSize = 0.09f;
-    lines->endSize = 0.04f;
+    lines->startSize = 0.14f;
+    lines->endSize = 0.06f;
     lines->softDisc = true;
-    lines->startColor = art::Palette::Cream.WithAlpha(0.6f);
+    lines->startColor = art::Palette::Cream.WithAlpha(0.8f);
     lines->endColor = art::Palette::Cream.WithAlpha(0.0f);
     lines->worldSpace = false;
     lines->sortingLayer = kPathLayer + 1;
@@ -441,9 +441,10 @@ WaveUI* BuildWaveDisplay(engine::Entity* canvas, WaveManager* waves, TextView* w
 
 // The refusal of the wave button without a weapon gear on the board, over the state line above it.
 void BuildNoWeaponNotice(engine::Entity* canvas, BattleHud* hud, WaveManager* waves) {
-    engine::Entity* plate = AddPanel(canvas, "NoWeaponNotice", {90, 1520, 900, 140}, Look::Bar);
-    plate->GetComponent<engine::UiImage>()->color = art::Palette::Night.WithAlpha(0.92f);
-    TextView* text = AddText(plate, "NoWeaponText", {24, 10, 852, 120},
+    // Clear of the pipe's funnel on the left and of the line it covers.
+    engine::Entity* plate = AddPanel(canvas, "NoWeaponNotice", {150, 1530, 780, 130}, Look::Panel);
+    plate->GetComponent<engine::UiImage>()->color = art::Palette::Night;
+    TextView* text = AddText(plate, "NoWeaponText", {24, 10, 732, 110},
                              "Put a weapon gear on the board first", Look::Title);
     text->GetEntity().GetComponent<engine::UiText>()->color = art::Palette::Tangerine;
     plate->SetActive(false);
