@@ -244,7 +244,7 @@ BOARDS = {
 # the first four is the start-up screen's overflow table, which this script prints with --table.
 CHAPTERS = [
     # (first level index, last level index, map index, the boss of the chapter's last level)
-    (0, 3, None, "BossMelee"),
+    (0, 3, None, None),  # the tour of the maps: no boss yet
     (4, 10, 0, "BossMelee"),
     (11, 17, 1, "BossArcher"),
     (18, 23, 2, "MegaBoss"),
@@ -260,34 +260,34 @@ LEVELS = [
     # index, board, health %, attack %
     (0, "Workbench", None, None),
     (1, "Toolshed", None, None),
-    (2, "Waterwheel", 135, 125),
-    (3, "Mill", 145, 130),
+    (2, "Mill", 135, 125),
+    (3, "Waterwheel", 145, 130),
     (4, "Pump House", 150, 135),
-    (5, "Foundry", 160, 140),
-    (6, "Sawmill", 170, 145),
+    (5, "Bellows", 160, 140),
+    (6, "Foundry", 170, 145),
     (7, "Smithy", 180, 150),
-    (8, "Bellows", 190, 155),
-    (9, "Clocktower", 200, 160),
-    (10, "Windmill", 215, 165),
-    (11, "Boiler Room", 230, 170),
-    (12, "Gearworks", 245, 175),
-    (13, "Powerhouse", 260, 180),
-    (14, "Great Engine", 280, 185),
-    (15, "Engine Hall", 300, 190),
-    (16, "Crane Yard", 320, 195),
-    (17, "Steam Hall", 345, 200),
-    (18, "Press Shop", 370, 205),
-    (19, "Rolling Mill", 395, 210),
+    (8, "Sawmill", 190, 155),
+    (9, "Windmill", 200, 160),
+    (10, "Engine Hall", 215, 165),
+    (11, "Gearworks", 230, 170),
+    (12, "Boiler Room", 245, 175),
+    (13, "Steam Hall", 260, 180),
+    (14, "Press Shop", 280, 185),
+    (15, "Powerhouse", 300, 190),
+    (16, "Clocktower", 320, 195),
+    (17, "Rolling Mill", 345, 200),
+    (18, "Grand Gearbox", 370, 205),
+    (19, "Great Engine", 395, 210),
     (20, "Turbine Room", 420, 215),
-    (21, "Flywheel", 450, 220),
-    (22, "Pendulum Works", 480, 225),
-    (23, "Drill Rig", 510, 230),
-    (24, "Lift Shaft", 545, 235),
+    (21, "Signal Box", 450, 220),
+    (22, "Iron Bridge", 480, 225),
+    (23, "Flywheel", 510, 230),
+    (24, "Drill Rig", 545, 235),
     (25, "Canal Lock", 580, 240),
-    (26, "Forge Heart", 620, 245),
-    (27, "Iron Bridge", 660, 250),
-    (28, "Signal Box", 700, 255),
-    (29, "Grand Gearbox", 750, 260),
+    (26, "Lift Shaft", 620, 245),
+    (27, "Forge Heart", 660, 250),
+    (28, "Crane Yard", 700, 255),
+    (29, "Pendulum Works", 750, 260),
 ]
 
 # The first two levels as they were tuned by hand: a new player learns on them, and the tests that fight
@@ -326,6 +326,14 @@ KILLS_FOR_POWERUPS = [
 ]
 
 BOSSES = {"BossMelee", "BossArcher", "MegaBoss", "MegaBossArcher"}
+
+# Per level (numbered from 1), the factor on its enemies' health (and its square root on their attack)
+# that the balance runs found: a board that fires harder than the curve expects gets stronger enemies.
+TUNING_FILE = Path(__file__).resolve().parent / "tuning.json"
+
+
+def Tuning():
+    return json.loads(TUNING_FILE.read_text()) if TUNING_FILE.exists() else {}
 
 
 def ChapterOf(level):
@@ -373,6 +381,9 @@ def LevelWaves(level, map_buff):
     """The waves of a generated level: its enemies grow in number and kind from wave to wave and from
     level to level, the buffs rise within the level, the pause between spawns shortens."""
     _, health, attack = [row for row in LEVELS if row[0] == level][0][1:]
+    # The balance runs' correction for the level's board (scripts/campaign/tune.py).
+    factor = Tuning().get(str(level + 1), 1.0)
+    health, attack = health * factor, attack * math.sqrt(factor)
     first, last, _, boss = ChapterOf(level)
     chapter_end = level == last
     waves = min(12, 7 + level // 5)
@@ -403,7 +414,7 @@ def LevelWaves(level, map_buff):
         hut = w >= 2 and (w % 4 == 2)
         if w == waves - 1:
             final = [("MeleeMid", 1 + level // 10)]
-            if chapter_end:
+            if chapter_end and boss:
                 final.insert(0, (boss, 1))
             elif level >= 5 and level % 3 == 2:
                 final.insert(0, ("BossMelee" if level % 2 == 0 else "BossArcher", 1))

@@ -1,5 +1,5 @@
 // The campaign as shipped: its levels walk the maps in chapters that end on bosses, every wave keeps
-// weapons coming from the shop, and each level brings more enemy strength than the one before.
+// weapons coming from the shop, and the waves of a level grow to its end.
 #include "game/content/game_content.h"
 #include "game/core/init.h"
 #include "tests/game/game_test_support.h"
@@ -99,30 +99,20 @@ TEST_F(CampaignTest, EveryLevelKeepsWeaponsOnOfferAndPlacesHutsWhereTheyCount) {
     EXPECT_TRUE(hutWithSubWaves) << "a hut stands over a wave of several sub-waves";
 }
 
-// Enemy strength of a level: every enemy's health as the wave and the map scale it, summed. A chapter's
-// final is harder than the next chapter's opening by its boss; the rank and file keep climbing.
-TEST_F(CampaignTest, EachLevelBringsMoreEnemyStrengthThanTheOneBefore) {
-    double previous = 0.0;
+// Within a level the waves only grow: their buffs never fall, the pause between spawns never
+// lengthens, and the last wave brings more enemies than the first. (Across levels the balance runs set
+// the enemies' strength against what each board fires, so a strong board meets strong enemies.)
+TEST_F(CampaignTest, EveryLevelsWavesGrowFromTheFirstToTheLast) {
     for (std::size_t l = 0; l < map->waveDatas.size(); ++l) {
         SCOPED_TRACE("level " + std::to_string(l + 1));
-        const Buff buff = map->mapBuffData.GetBuff(init->DetermineMapId(static_cast<int>(l)));
-        double strength = 0.0;
-        for (const Wave& w : map->waveDatas[l].waves) {
-            for (const WaveDefination& sub : w.WavesData) {
-                for (const EnemySpawnEntry& e : sub.EnemyCounts) {
-                    if (IsBoss(e.enemyType)) continue;
-                    const ItemData* record = map->enemyItems.Get(e.enemyType);
-                    ASSERT_NE(record, nullptr);
-                    strength += e.count * record->buffsAndParams.TotalHealth * w.HealthBuff / 100.0 *
-                                buff.Health / 100.0;
-                }
-            }
+        const auto& waves = map->waveDatas[l].waves;
+        for (std::size_t w = 1; w < waves.size(); ++w) {
+            SCOPED_TRACE("wave " + std::to_string(w + 1));
+            EXPECT_GE(waves[w].HealthBuff, waves[w - 1].HealthBuff);
+            EXPECT_GE(waves[w].AttackBuff, waves[w - 1].AttackBuff);
+            EXPECT_LE(waves[w].SpawnRate, waves[w - 1].SpawnRate);
         }
-        // The first two levels are the hand-made lessons; the campaign climbs from the third on.
-        if (l >= 2) {
-            EXPECT_GT(strength, previous);
-        }
-        previous = strength;
+        EXPECT_GT(waves.back().netEnemiesToSpawn(), waves.front().netEnemiesToSpawn());
     }
 }
 
