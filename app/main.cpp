@@ -16,6 +16,7 @@
 #include "game/content/game_content.h"
 #include "game/core/game_services.h"
 #include "game/core/init.h"
+#include "game/core/save_manager.h"
 #include "game/game.h"
 #include "game/screens/screens.h"
 #include "game/shell/auto_player.h"
@@ -74,7 +75,8 @@ int RunMonkey(engine::Runtime& runtime, const app::AppOptions& options) {
 }
 
 // The level asked for on the command line becomes the profile's selected level, unlocked if it was not
-// yet, so that any authored level can be played from a fresh profile. False when there is no such level.
+// yet, so that any authored level can be played from a fresh profile; a run saved on another level is
+// deleted, with a logged line. False when there is no such level.
 bool SelectLevel(engine::Runtime& runtime, int level) {
     const game::Map* map = runtime.Get<game::GameContent>().FindAsset(game::GameContent::kMapAssetPath);
     const int count = map ? static_cast<int>(map->waveDatas.size()) : 0;
@@ -84,6 +86,8 @@ bool SelectLevel(engine::Runtime& runtime, int level) {
         return false;
     }
     const int index = level - 1;
+    // The level asked for is the one started: a run saved on another level is not continued.
+    game::SaveManager::DiscardRunOfOtherLevel(index);
     game::Init::SetCurrentLevelSelected(index);
     game::Init::SetLevelUnlocked(std::max(game::Init::LevelUnlocked(), index));
     // The start-up screen has already placed the map for the profile's old level.

@@ -65,8 +65,10 @@ bool IsFreshDataDir(const std::string& dataDir) {
 ScratchDataDir::ScratchDataDir(AppOptions& options) {
     if (!options.dataDir.empty()) return;
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = std::filesystem::temp_directory_path() /
-            ("cogstorm-replay-" + std::to_string(::getpid()) + "-" + std::to_string(stamp));
+    std::error_code ec;
+    std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    path_ = temp / ("cogstorm-replay-" + std::to_string(::getpid()) + "-" + std::to_string(stamp));
     options.dataDir = path_.string();
 }
 

@@ -59,6 +59,7 @@ struct Job {
 
 struct Running {
     Job job;
+    std::size_t index = 0;  // in the queue
     int pipe = -1;
     fs::path dir;
 };
@@ -185,7 +186,9 @@ public:
             const int filled = total_ > 0 ? done * kWidth / total_ : kWidth;
             std::string bar(static_cast<std::size_t>(filled), '#');
             bar.resize(kWidth, '.');
-            std::fprintf(stderr, "\r[%s] %d/%d battles, %.0f s", bar.c_str(), done, total_, elapsed);
+            const double left = done > 0 ? elapsed / done * (total_ - done) : 0.0;
+            std::fprintf(stderr, "\r[%s] %d/%d battles, %.0f s, about %.0f s to go ", bar.c_str(), done,
+                         total_, elapsed, left);
             if (done == total_) std::fprintf(stderr, "\n");
         } else {
             if (!force && now - last_ < std::chrono::seconds(5)) return;
@@ -217,8 +220,7 @@ bool WriteText(const fs::path& file, const std::string& text) {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / "cogstorm-simulate-XXXXXX").string();
+        std::string pattern = (Base() / "cogstorm-simulate-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchDir() {
@@ -230,6 +232,16 @@ public:
     const fs::path& Path() const { return path_; }
 
 private:
+    // $TMPDIR when it is set; else shared memory where there is some, since every battle commits its
+    // fresh profile many times and a commit to memory costs no disk flush; else the system's folder.
+    static fs::path Base() {
+        std::error_code ec;
+        const char* tmp = std::getenv("TMPDIR");
+        if ((!tmp || !*tmp) && fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0)
+            return "/dev/shm";
+        return fs::temp_directory_path(ec);
+    }
+
     fs::path path_;
 };
 
@@ -357,6 +369,9 @@ int RunSimulate(const AppOptions& options) {
     sigaction(SIGTERM, &stop, &oldTerm);
 
     std::map<pid_t, Running> running;
+    // Added up in run order once all are in: sums of doubles in the order the workers happen to finish
+    // would differ in their last bits from one simulate to the next.
+    std::vector<std::string> lines(queue.size());
     std::size_t next = 0;
     int done = 0;
     std::vector<std::string> failures;
@@ -364,7 +379,8 @@ int RunSimulate(const AppOptions& options) {
     progress.Show(0, true);
     while ((next < queue.size() || !running.empty()) && !gStopRequested) {
         while (next < queue.size() && static_cast<int>(running.size()) < jobs && !gStopRequested) {
-            const Job job = queue[next++];
+            const std::size_t index = next++;
+            const Job job = queue[index];
             const fs::path dir =
                 scratch.Path() / ("level" + std::to_string(job.level) + "-run" + std::to_string(job.run));
             std::error_code ec;
@@ -402,7 +418,7 @@ int RunSimulate(const AppOptions& options) {
                 ++done;
                 continue;
             }
-            running[pid] = Running{job, fds[0], dir};
+            running[pid] = Running{job, index, fds[0], dir};
         }
         int status = 0;
         const pid_t pid = ::waitpid(-1, &status, WNOHANG);
@@ -419,7 +435,10 @@ int RunSimulate(const AppOptions& options) {
         ::close(worker.pipe);
         LevelResult& result = results[static_cast<std::size_t>(worker.job.level - first)];
         const bool exitedClean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (!exitedClean || !Record(line, result)) {
+        LevelResult check;
+        if (exitedClean && Record(line, check)) {
+            lines[worker.index] = line;
+        } else {
             ++result.failed;
             std::string why = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
                                                   : "exit code " + std::to_string(WEXITSTATUS(status));
@@ -448,9 +467,15 @@ int RunSimulate(const AppOptions& options) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
 
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (!lines[i].empty()) Record(lines[i], results[static_cast<std::size_t>(queue[i].level - first)]);
+    }
     for (const std::string& failure : failures)
         std::fprintf(stderr, "cogstorm simulate: %s", failure.c_str());
     for (const std::string& line : ResultTable(results)) std::printf("%s\n", line.c_str());
+    std::printf(
+        "(wave reached: the wave being fought when the battle ended; coins: profile coins gained; length: "
+        "simulated seconds)\n");
     std::fflush(stdout);
 
     int code = failures.empty() ? 0 : 1;
@@ -460,8 +485,9 @@ int RunSimulate(const AppOptions& options) {
     }
     if (!sim.chart.empty()) {
         const std::string title =
-            "Cogstorm: " + std::to_string(sim.runs) + " runs per level, " +
-            (sim.profile.empty() ? std::string("new player") : fs::path(sim.profile).stem().string());
+            "Cogstorm simulate: " + std::to_string(sim.runs) + " runs per level, " +
+            (sim.profile.empty() ? std::string("a new player")
+                                 : "profile " + fs::path(sim.profile).filename().string());
         std::string error;
         if (!WriteResultChart(sim.chart, results, title, error)) {
             std::fprintf(stderr, "cogstorm simulate: --chart %s: %s\n", sim.chart.c_str(), error.c_str());

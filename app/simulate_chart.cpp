@@ -78,6 +78,8 @@ bool WriteResultChart(const std::filesystem::path& file, const std::vector<Level
     // Mean wave reached, as a share of the level's waves, as a line with a dot per level.
     SetColour(cr, kWaveLine);
     cairo_set_line_width(cr, 2.5);
+    // Round joins, or a sharp peak at 100 % would poke a mitre above the axis.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int i = 0; i < static_cast<int>(results.size()); ++i) {
         const LevelResult& r = results[static_cast<std::size_t>(i)];
         const double x = kLeft + step * (i + 0.5);

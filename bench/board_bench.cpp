@@ -9,6 +9,10 @@
 // A rebind allocates nothing once the drive train's scratch lists have grown to the board: the search
 // keeps flat lists, walks the layout's own cell lists and fills a reused group list, and each gear
 // keeps the sprite names it last showed.
+//
+// The heavy frame with the waves running: the same board fighting a stream of sub-waves for real, each
+// cleared sub-wave scrolling the battlefield on while the next one spawns; reported with the share of
+// frames a scroll was under way in and the enemies alive on average.
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/host/profile_store.h"
@@ -27,6 +31,7 @@
 #include "game/core/profile_keys.h"
 #include "game/game.h"
 #include "game/screens/screens.h"
+#include "game/shell/moveable_elements.h"
 
 #include <benchmark/benchmark.h>
 
@@ -270,6 +275,72 @@ void BM_FullBoardLiftAndDrop(benchmark::State& state) {
     Describe(state, board);
 }
 BENCHMARK(BM_FullBoardLiftAndDrop)->Unit(benchmark::kMicrosecond);
+
+// A wave of many sub-waves, each of six walkers and two shooters, coming at a fast pace: the board's
+// shots clear each in a few seconds, so sub-waves end, scroll and begin all through the run.
+game::Wave StreamOfSubwaves() {
+    game::Wave wave;
+    wave.SpawnRate = 0.35f;
+    for (int i = 0; i < 2000; ++i) {
+        game::WaveDefination sub;
+        sub.EnemyCounts.push_back({game::CharacterType::Melee, 6, 6});
+        sub.EnemyCounts.push_back({game::CharacterType::Shooter, 2, 2});
+        wave.WavesData.push_back(sub);
+    }
+    return wave;
+}
+
+void BM_FullBoardWavesAndScroll(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    FullBoard board;
+    if (board.error) {
+        state.SkipWithError(board.error);
+        return;
+    }
+    game::WaveManager* waves = board.gm->waveManager.Get();
+    game::MoveableElements* scroller = waves ? waves->moveAbleElememnts.Get() : nullptr;
+    game::UnifiedCharacterHandler* player = board.gm->playerCH.Get();
+    if (!waves || !scroller || !player) {
+        state.SkipWithError("the battle has no waves, scroller or fighter");
+        return;
+    }
+    // Range 0: the same fight with the field standing still, for what the scroll itself costs.
+    const bool scroll = state.range(0) != 0;
+    if (!scroll) waves->moveAbleElememnts = nullptr;
+    // The fighter stands whatever comes: the frame is measured, not the balance.
+    player->AddMaxHealth(1.0e9f);
+    player->HealAndReset();
+    waves->waves = {StreamOfSubwaves()};
+    waves->currentWaveIndex = 0;
+    waves->spawnEnemies = true;
+    waves->RestartCurrentWaveAfterRevive();  // the stream begins from its first sub-wave
+    board.rt->RunFrames(1200);               // pools of enemies reach their steady size
+
+    std::vector<game::CharacterHandler*> fighters;
+    long long allocations = 0, frames = 0, scrolling = 0, alive = 0;
+    const int subwavesBefore = waves->currentSubwaveIndex;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        board.rt->Tick();
+        allocations += bench::Allocations() - before;
+        ++frames;
+        state.PauseTiming();
+        scrolling += scroller->PendingDistance() > 0.0f ? 1 : 0;
+        fighters.clear();
+        board.rt->FindComponents(fighters, true);
+        for (const game::CharacterHandler* c : fighters) alive += !c->isPlayerTeam() && c->isAlive() ? 1 : 0;
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["scrolling_share"] = static_cast<double>(scrolling) / n;
+    state.counters["enemies_alive"] = static_cast<double>(alive) / n;
+    state.counters["subwaves_cleared"] = waves->currentSubwaveIndex - subwavesBefore;
+    // Fighters made in all, pooled ones too: a pool that kept growing would slow every pass.
+    state.counters["fighter_objects"] = static_cast<double>(fighters.size());
+    Describe(state, board);
+}
+BENCHMARK(BM_FullBoardWavesAndScroll)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Arg(1)->Arg(0);
 
 }  // namespace
 

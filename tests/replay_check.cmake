@@ -9,7 +9,7 @@ foreach(run first second)
   set(data_dir "${WORK_DIR}/${run}")
   file(REMOVE_RECURSE "${data_dir}")
   execute_process(
-    COMMAND "${COGSTORM}" --headless --autoplay --seed 20261224 --frames 20000 --data-dir "${data_dir}"
+    COMMAND "${COGSTORM}" --headless --autoplay --seed 20261224 --frames 40000 --data-dir "${data_dir}"
     OUTPUT_VARIABLE out
     ERROR_QUIET
     RESULT_VARIABLE code)

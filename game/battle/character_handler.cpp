@@ -394,6 +394,9 @@ void CharacterHandler::TakeDamage(float damageValue, CharacterHandler* attacker,
     }
 
     stats.Health -= dmg;
+    // The lifesteal powerup: a share of the health the attacker's hit took heals the attacker.
+    if (attacker && attacker->healthSteal && attacker->isAlive())
+        attacker->Heal(dmg * attacker->buffsAndParams.HealthStealPercent / 100.0f);
     if (CharacterCanvas* canvas = characterCanvas.Get()) canvas->RefreshHealthUI();
     if (CameraController* camera = CameraController::Instance()) camera->ShakeCamera();
     HitEffects(critical);

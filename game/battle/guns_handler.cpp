@@ -13,6 +13,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/pool_manager.h"
 #include "game/core/profile_keys.h"
+#include "game/economy/parameters_manager.h"
 #include "game/shell/audio_manager.h"
 
 #include <glm/geometric.hpp>
@@ -37,6 +38,12 @@ glm::vec3 UnitOrZero(glm::vec3 v) {
 
 float Degrees(glm::vec2 v) {
     return std::atan2(v.y, v.x) * 180.0f / std::numbers::pi_v<float>;
+}
+
+// The low-health powerup doubles the player's shots while the fighter is down to half its health.
+bool LowHealthDoubles(const CharacterHandler& fighter) {
+    const BuffsAndParams& s = fighter.buffsAndParams;
+    return fighter.doubleDamageOnHealth50 && s.Health <= 0.5f * s.TotalHealth;
 }
 
 // The velocity of the body behind a target: its own, or its fighter's.
@@ -102,9 +109,8 @@ bool GunsHandler::IsCriticalHitBullet() {
             fighter->characterData ? fighter->characterData->buffsAndParams.CriticalAttackChance : 0.0f;
         return gm && gm->GetRandomBoolForPercent(chance);
     }
-    // The player's critical chance comes from the powerups' parameters, which the battle does not
-    // carry yet: without them no shot of the player is critical.
-    return false;
+    ParametersManager* params = ParametersManager::Instance();
+    return params && params->ShuffleChanceBasedPowerup(UpgradeType::CritChance) > 0;
 }
 
 float GunsHandler::GetCriticalDamage() const {
@@ -127,8 +133,9 @@ void GunsHandler::PlayerFire(Gear* card, int batchCount) {
     IDamagable* target = SelectTarget(card);
     if (!target) return;
     const bool critical = IsCriticalHitBullet();
-    const float b = PlayerShotDamage(static_cast<float>(card->Damage()), fighter->AttackDamage(),
-                                     AttackSkill(), batchCount);
+    float b = PlayerShotDamage(static_cast<float>(card->Damage()), fighter->AttackDamage(), AttackSkill(),
+                               batchCount);
+    if (LowHealthDoubles(*fighter)) b *= 2.0f;
     damage = critical ? 2.0f * b : b;
     FireBulletAtSingleTarget(target, SpawnPosition(), damage, critical,
                              BulletSpriteOf(*weapon, card->gearLevel), card->weaponType, weapon->ExtraStat,
@@ -271,8 +278,8 @@ void GunsHandler::Fire(Gear* gear) {
     for (const DamagableRef& r : fighter->opponentsInSight) {
         if (IDamagable* o = r.Get()) predicted[o] = GetHealth(o);
     }
-    const float b =
-        PlayerShotDamage(static_cast<float>(gear->Damage()), fighter->AttackDamage(), AttackSkill(), 1);
+    float b = PlayerShotDamage(static_cast<float>(gear->Damage()), fighter->AttackDamage(), AttackSkill(), 1);
+    if (LowHealthDoubles(*fighter)) b *= 2.0f;
     const float criticalDamage = 2.0f * b;
     const SpriteName* sprite = BulletSpriteOf(*weapon, gear->gearLevel);
     for (int shot = 0; shot < gear->Amount; ++shot) {

@@ -47,14 +47,17 @@ void LevelSelectionManager::BuildList() {
 }
 
 void LevelSelectionManager::UpdateSelectButton(int index) {
-    if (SelectButton) SelectButton->interactable = Init::LevelUnlocked() >= index;
+    // LevelUnlocked never reads past the last authored level, so neither can a selectable index.
+    if (SelectButton) SelectButton->interactable = index >= 0 && index <= Init::LevelUnlocked();
     targetIndexSelected = index;
 }
 
 void LevelSelectionManager::SelectAndHeadBack() {
     Init::SetCurrentLevelSelected(targetIndexSelected);
+    // The setter keeps the selection on an authored level; the map follows the level it kept.
+    const int level = Init::CurrentLevelSelected();
     const Init* init = Init::instance();
-    Init::SetCurrentMapId(init ? init->DetermineMapId(targetIndexSelected) : 0);
+    Init::SetCurrentMapId(init ? init->DetermineMapId(level) : 0);
 }
 
 }  // namespace game

@@ -351,6 +351,8 @@ void WaveManager::CheckWaveStatus(CharacterHandler* /*character*/) {
 void WaveManager::ContinueWave() {
     if (subwaveEnded_) return;  // a sub-wave ends once
     subwaveEnded_ = true;
+    // An ended sub-wave brings no one more into the gap before the next (or into the next wave).
+    StopRoutine(spawnRoutine_);
     GameManager* gm = GameManager::Instance();
     if (gm) gm->OnWaveOver(false);
     MissionTypes::Invoke(MissionTypesEnum::ClearWaves, 1);
@@ -402,6 +404,7 @@ void WaveManager::RestartCurrentWaveAfterRevive() {
     if (waves.empty() || currentWaveIndex < 0 || currentWaveIndex >= GetTotalWaves()) return;
     StopAllRoutines();
     CancelAllCalls();
+    movingOn_ = false;
     DespawnAllEnemies();
     RemoveActiveHut();
     ResetWaveState();
@@ -458,6 +461,37 @@ void WaveManager::RemoveActiveHut() {
     if (!hut) return;
     hut->OnDied.Unsubscribe(hutDied_);
     hut->ForceDespawn();
+}
+
+}  // namespace game
+
+// ------------------------------------------------------------------------------------------ wave progress
+
+#include "engine/host/profile_store.h"
+
+namespace game {
+
+void WaveManager::SaveWaveProgress() {
+    auto& prefs = engine::Prefs();
+    prefs.SetInt(WaveIndexKey, currentWaveIndex);
+    // Both values in one commit: a health saved apart from its wave would belong to no wave.
+    prefs.SetInt(keys::PlayerHealth, playerHealthOnWaveStart);
+    prefs.Flush();
+    engine::Log::Info("PlayerHealth{0}", playerHealthOnWaveStart);
+}
+
+void WaveManager::LoadWaveProgress() {
+    auto& prefs = engine::Prefs();
+    if (!prefs.HasKey(WaveIndexKey)) return;
+    currentWaveIndex = prefs.GetInt(WaveIndexKey, 0);
+    engine::Log::Info("Wave progress loaded. SavedWaveIndex: {0}", currentWaveIndex);
+}
+
+void WaveManager::ResetWaveProgress() {
+    auto& prefs = engine::Prefs();
+    prefs.DeleteKey(WaveIndexKey);
+    prefs.Flush();
+    engine::Log::Info("Wave progress reset.");
 }
 
 }  // namespace game

@@ -119,6 +119,13 @@ private:
     // The wave whose hut has been placed: each wave places its hut once, however it begins.
     int hutWaveIndex_ = -1;
     engine::Subscription hutDied_;
+
+public:
+    // Wave progress of its own, apart from the saved run: the battle flow does not use it.
+    int playerHealthOnWaveStart = 0;
+    void SaveWaveProgress();
+    void LoadWaveProgress();
+    void ResetWaveProgress();
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/board/gear_trigger.h"
 #include "game/core/game_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/powerups_manager.h"
 #include "game/retention/mission_types.h"
 
 #include <cmath>
@@ -44,7 +45,10 @@ void GearHelper::ApplyPerk(Gear* gear) {
                 fighter->AddArmor(static_cast<int>(std::nearbyint(amount)));
             break;
         case PerkType::Chest:
-            // The powerup chest opens the powerup panel, which this battle does not have yet.
+            if (PowerupsManager* powerups = PowerupsManager::Instance()) {
+                powerups->ShowPoweruppanel();
+                break;
+            }
             ++skippedPerks;
             if (bool& logged = skipLogged_[static_cast<std::size_t>(gear->perkType)]; !logged) {
                 logged = true;

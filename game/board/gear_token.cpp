@@ -88,17 +88,21 @@ void GearToken::Run(float pathDuration, engine::Ease ease) {
     engine::Entity& e = GetEntity();
     auto& tweens = GetRuntime().Get<engine::Tweens>();
     engine::Sequence sequence = tweens.NewSequence();
-    const glm::vec3 first = gm->pathPoints.front()->Position();
-    const glm::vec3 offset = first - e.Position();
+    // The path is laid out in the token's parent, which the battle carries along with the camera and
+    // the pipe: a token on its way keeps to the pipe while the battlefield scrolls.
+    const engine::Entity* parent = e.Parent();
+    auto local = [parent](glm::vec3 world) { return parent ? parent->InverseTransformPoint(world) : world; };
+    const glm::vec3 first = local(gm->pathPoints.front()->Position());
+    const glm::vec3 offset = first - e.LocalPosition();
     if (glm::dot(offset, offset) > 0.0001f) {
-        sequence.Append(tweens.Move(&e, first, kToFirstWaypointSeconds).SetEase(engine::Ease::OutQuad));
+        sequence.Append(tweens.LocalMove(&e, first, kToFirstWaypointSeconds).SetEase(engine::Ease::OutQuad));
     }
     pathScratch_.clear();
     for (std::size_t i = 1; i < gm->pathPoints.size(); ++i)
-        pathScratch_.push_back(gm->pathPoints[i]->Position());
+        pathScratch_.push_back(local(gm->pathPoints[i]->Position()));
     engine::PathOptions options;
     options.samplesPerSegment = kSamplesPerSegment;
-    options.space = engine::PathSpace::World;
+    options.space = engine::PathSpace::Local;
     options.lookAhead = kLookAhead;
     sequence.Append(tweens.Path(&e, pathScratch_, pathDuration, options).SetEase(ease));
     sequence.SetTarget(this);

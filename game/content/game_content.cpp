@@ -385,6 +385,46 @@ void ReadMap(RecordReader& r, Map& map) {
     r.Int("ExcludeLevelsUpTo", map.ExcludeLevelsUpTo, Opt, -1, kIntMax);
 }
 
+// ------------------------------------------------------------------------------------------ powerups
+
+void ReadPowerup(RecordReader& r, PowerupUpDefinations& d) {
+    r.Text("name", d.name, Req, true);
+    r.Enum("upgradeType", d.upgradeType, kUpgradeTypeNames, Req);
+    r.Int("price", d.price, Req, 0, 1'000'000);
+    r.Int("priceIncrement", d.priceIncrement, Opt, 0, 1'000'000);
+    r.Int("valueIncrease", d.valueIncrease, Opt, 0, 1'000'000);
+    r.Int("percentIncrease", d.percentIncrease, Opt, 0, 1000);
+    r.Enum("powertype", d.powertype, kPowerupTypeNames, Req);
+    r.Int("maxLevel", d.maxLevel, Opt, 0, 1000);
+    if (!r.Ok()) return;
+    switch (d.upgradeType) {
+        case UpgradeType::DamageMultiplierIncrease:
+            r.Fail(r.Path("upgradeType"), "'DamageMultiplierIncrease' has no parameter to raise");
+            return;
+        case UpgradeType::Heal:
+            r.Fail(r.Path("upgradeType"), "a 'Heal' powerup is never offered");
+            return;
+        case UpgradeType::TemporaryAttackBoost:
+        case UpgradeType::StorePriceDiscount:
+            r.Fail(r.Path("upgradeType"),
+                   fmt::format("'{}' changes nothing in a battle", kUpgradeTypeNames.Name(d.upgradeType)));
+            return;
+        default:
+            break;
+    }
+    using PT = PowerupUpDefinations::PowerupType;
+    const int raise = d.powertype == PT::PercentIncrement ? d.percentIncrease
+                      : d.powertype == PT::ValueIncrement ? d.valueIncrease
+                                                          : d.valueIncrease + d.percentIncrease;
+    r.Check(raise > 0, d.powertype == PT::PercentIncrement ? "percentIncrease" : "valueIncrease",
+            fmt::format("a {} powerup that raises nothing", kPowerupTypeNames.Name(d.powertype)));
+}
+
+void ReadPowerups(RecordReader& r, PowerupCatalogue& c) {
+    // Three cards make an offer.
+    r.ObjectArray("powerupDataArray", c.powerupDataArray, Req, 3, ReadPowerup);
+}
+
 // ------------------------------------------------------------------------------------------ files
 
 template <class T, class F>
@@ -442,6 +482,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
         }
         case ContentKind::Boards:
             return ReadDocument(doc, out.boards, ReadBoardLayouts, field, why, requiredSeen);
+        case ContentKind::Powerups:
+            return ReadDocument(doc, out.powerups, ReadPowerups, field, why, requiredSeen);
         case ContentKind::Shop:
             return ReadDocument(doc, out.shop, ReadShop, field, why, requiredSeen);
         case ContentKind::Settings:

@@ -8,6 +8,7 @@
 #include "game/battle/map.h"
 #include "game/board/board_layout_data.h"
 #include "game/core/game_data.h"
+#include "game/economy/powerup_definitions.h"
 #include "game/economy/shop_data.h"
 
 #include <array>
@@ -26,16 +27,17 @@ struct ContentRecords {
     PerksDataAll perksDataAll;
     FighterCatalogue fighters;
     BoardLayoutsData boards;
+    PowerupCatalogue powerups;
     ShopData shop;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
-enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Shop };
+enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Powerups, Shop };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 8> kContentFiles{{
+inline constexpr std::array<ContentFile, 9> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -43,6 +45,7 @@ inline constexpr std::array<ContentFile, 8> kContentFiles{{
     {ContentKind::Map, "levels/map.json"},
     {ContentKind::Settings, "settings.json"},
     {ContentKind::Boards, "boards.json"},
+    {ContentKind::Powerups, "powerups.json"},
     {ContentKind::Shop, "shop.json"},
 }};
 
@@ -66,6 +69,8 @@ public:
     const FighterCatalogue& Fighters() const { return records_.fighters; }
     // Every board layout and the layout index of each level of the level catalogue.
     const BoardLayoutsData& Boards() const { return records_.boards; }
+    // The powerup definitions every battle starts from.
+    const PowerupCatalogue& Powerups() const { return records_.powerups; }
     // The first offer's candidates and the rare weapons of the gear shop.
     const ShopData& Shop() const { return records_.shop; }
     // The game's built-in asset lookup; only the level catalogue is found by path.

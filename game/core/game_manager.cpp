@@ -15,6 +15,7 @@
 #include "game/economy/balance_math.h"
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/speed_up_button.h"
 #include "game/economy/ui_gear_purchase.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/progression_tracker.h"
@@ -87,6 +88,8 @@ void GameManager::OnDestroy() {
 void GameManager::StartGame() {
     if (CharacterHandlerPool* pool = characterHandlerPool.Get()) pool->InitPool();
     Init* init = Init::instance();
+    // A run belongs to the level it was saved on; this battle's level replaces any other's.
+    SaveManager::DiscardRunOfOtherLevel(Init::CurrentLevelSelected());
     if (init && init->loadingSavedGame && SaveManager::HasSavedGame()) RestoreGame();
     // The wish to continue belongs to this battle only; left standing it would resume a later save
     // that nobody asked to continue.
@@ -103,8 +106,7 @@ void GameManager::StartBattle() {
 }
 
 void GameManager::ApplyBattleSpeed() {
-    const bool spedUp = engine::Prefs().GetInt(keys::SpeedUpToggle, 1) == 1;
-    GetRuntime().SetTimeScale(spedUp ? kSpedUpTimeScale : 1.0f);
+    GetRuntime().SetTimeScale(SpeedUpButton::BattleTimeScale(gamedata, kSpedUpTimeScale));
 }
 
 void GameManager::StartMissionTutorial() {
@@ -386,7 +388,7 @@ void GameManager::RestoreGame() {
     const Init* init = Init::instance();
     const WaveData* level = init ? init->GetCurrentWaveData() : nullptr;
     const int totalWaves = level ? static_cast<int>(level->waves.size()) : 0;
-    auto record = SaveManager::LoadGameForLevel(totalWaves);
+    auto record = SaveManager::LoadGameForLevel(Init::CurrentLevelSelected(), totalWaves);
     if (Init* profile = Init::instance()) profile->loadingSavedGame = false;
     if (!record) return;
     if (WaveManager* waves = waveManager.Get()) waves->currentWaveIndex = record->waveIndex;

@@ -23,23 +23,47 @@ engine::KeyValueStore& Prefs() {
 
 // ------------------------------------------------------------------------------------------ profile
 
+namespace {
+// The authored levels and maps bound every stored position: a profile from a build with more levels,
+// or a damaged one, reads as the nearest authored entry. Without a catalogue nothing is known to bound.
+int LevelCount() {
+    const Init* init = Init::instance();
+    return init && init->map ? static_cast<int>(init->map->waveDatas.size()) : 0;
+}
+int MapCount() {
+    const Init* init = Init::instance();
+    return init && init->map ? static_cast<int>(init->map->mapArray.size()) : 0;
+}
+int ClampToCount(int value, int count) {
+    return count > 0 ? std::clamp(value, 0, count - 1) : std::max(value, 0);
+}
+}  // namespace
+
 int Init::CurrentLevelSelected() {
-    return Prefs().GetInt(keys::CurrentLevelSelected, 0);
+    return ClampToCount(Prefs().GetInt(keys::CurrentLevelSelected, 0), LevelCount());
 }
 void Init::SetCurrentLevelSelected(int amount) {
-    Prefs().SetInt(keys::CurrentLevelSelected, amount);
+    Prefs().SetInt(keys::CurrentLevelSelected, ClampToCount(amount, LevelCount()));
 }
 int Init::CurrentMapId() {
-    return Prefs().GetInt(keys::CurrentMapId, 0);
+    return ClampToCount(Prefs().GetInt(keys::CurrentMapId, 0), MapCount());
 }
 void Init::SetCurrentMapId(int value) {
     Prefs().SetInt(keys::CurrentMapId, value);
 }
 int Init::LevelUnlocked() {
-    return Prefs().GetInt(keys::LevelUnlocked, 0);
+    return ClampToCount(LevelsBeaten(), LevelCount());
+}
+int Init::LevelsBeaten() {
+    const int stored = std::max(Prefs().GetInt(keys::LevelUnlocked, 0), 0);
+    const int count = LevelCount();
+    return count > 0 ? std::min(stored, count) : stored;
 }
 void Init::SetLevelUnlocked(int value) {
-    Prefs().SetInt(keys::LevelUnlocked, value);
+    // One past the last level is kept: it records that the last level was beaten, so a later build
+    // with more levels opens the next one.
+    const int count = LevelCount();
+    Prefs().SetInt(keys::LevelUnlocked, count > 0 ? std::clamp(value, 0, count) : std::max(value, 0));
 }
 int Init::FailedOnce() {
     return Prefs().GetInt(keys::FailedOnce, 0);
@@ -66,8 +90,7 @@ void Init::ResetGameSave() {
 }
 
 std::pair<bool, bool> Init::IsLevelUnlocked(int index) {
-    const int unlocked = LevelUnlocked();
-    return {index < unlocked, index <= unlocked};
+    return {index < LevelsBeaten(), index <= LevelUnlocked()};
 }
 
 // ------------------------------------------------------------------------------------------ start-up
@@ -159,13 +182,14 @@ void Init::AddDefaultItemsToDeck() {
 int Init::DetermineMapId(int levelIndex) const {
     const int n = map ? static_cast<int>(map->mapArray.size()) : 0;
     if (n == 0) return 0;
-    if (levelIndex >= 0 && levelIndex < n) return levelIndex;
+    // An index the game does not pass reads as the first level.
+    if (levelIndex < 0) return 0;
+    if (levelIndex < n) return levelIndex;
     const int k = levelIndex - n;
-    if (k >= 0 && k < static_cast<int>(overflowLevelToMapId.size())) {
+    if (k < static_cast<int>(overflowLevelToMapId.size())) {
         return std::clamp(overflowLevelToMapId[static_cast<std::size_t>(k)], 0, n - 1);
     }
-    // Never negative, even for an index the game does not pass.
-    return ((levelIndex % n) + n) % n;
+    return levelIndex % n;
 }
 
 void Init::GenerateRandomOverflowMapping() {
@@ -205,7 +229,7 @@ void Init::GenerateRandomOverflowMapping() {
 }
 
 void Init::SelectLevel(int index) {
-    if (index > LevelUnlocked() || index > maxLevel) {
+    if (index < 0 || index > LevelUnlocked() || index > maxLevel) {
         engine::Log::Info("Level is locked and cannot be selected.");
         return;
     }
@@ -215,13 +239,12 @@ void Init::SelectLevel(int index) {
 }
 
 void Init::LevelFinished() {
-    if (CurrentLevelSelected() == LevelUnlocked()) {
-        SetLevelUnlocked(CurrentLevelSelected() + 1);
-        // Past the last authored level there are no waves to fight (a battle without waves is won at
-        // the first press): the last level is played again instead.
-        const int lastLevel =
-            map && !map->waveDatas.empty() ? static_cast<int>(map->waveDatas.size()) - 1 : LevelUnlocked();
-        SetCurrentLevelSelected(std::min(LevelUnlocked(), lastLevel));
+    const int level = CurrentLevelSelected();
+    if (level == LevelUnlocked()) {
+        SetLevelUnlocked(level + 1);
+        // Past the last authored level there are no waves to fight: the selection stays on the last
+        // level (the setter bounds it), which is played again.
+        SetCurrentLevelSelected(level + 1);
         SetCurrentMapId(DetermineMapId(CurrentLevelSelected()));
     }
     PlayCoins = true;

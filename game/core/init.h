@@ -46,13 +46,17 @@ public:
     // Battles opened since the program started; each one's number seeds its random streams.
     int battlesStarted = 0;
 
-    // --- Profile properties (read with their default; written without a flush)
+    // --- Profile properties (read with their default; written without a flush). The level and map
+    // positions read, and the level is written, bounded by the catalogue's levels and maps.
     static int CurrentLevelSelected();
     static void SetCurrentLevelSelected(int amount);
     static int CurrentMapId();
     static void SetCurrentMapId(int value);
     static int LevelUnlocked();
     static void SetLevelUnlocked(int value);
+    // The levels beaten in order: LevelUnlocked, except after the last level is beaten, when it is
+    // the number of levels (LevelUnlocked stays on the last one, which can be played again).
+    static int LevelsBeaten();
     static int FailedOnce();
     static void SetFailedOnce(int value);
     static int GameSaved();
@@ -70,7 +74,10 @@ public:
         return map && !map->mapArray.empty() ? &map->GetCurrentMapArray().mapData : nullptr;
     }
     const MapData* GetCurrentMapData(int index) const;
-    const MapData* GetSavedMapData() const { return GetCurrentMapData(DetermineMapId(GameSaved())); }
+    // None without a saved run.
+    const MapData* GetSavedMapData() const {
+        return GameSaved() < 0 ? nullptr : GetCurrentMapData(DetermineMapId(GameSaved()));
+    }
     const WaveData* GetCurrentWaveData() const { return GetCurrentWaveData(CurrentLevelSelected()); }
     const WaveData* GetCurrentWaveData(int index) const;
     const WaveData* GetSavedWaveData() const { return GetCurrentWaveData(GameSaved()); }

@@ -16,6 +16,7 @@ inline constexpr std::string_view GameSaved = "GameSaved";
 inline constexpr std::string_view WasGameSaved = "WasGameSaved";
 inline constexpr std::string_view GameSave = "GameSave";
 inline constexpr std::string_view CurrentWaveIndex = "CurrentWaveIndex";
+inline constexpr std::string_view PlayerHealth = "PlayerHealth";
 inline constexpr std::string_view LevelFailedPref = "LevelFailedPref";
 inline constexpr std::string_view OnBoardingShowed = "OnBoardingShowed";
 

@@ -45,9 +45,15 @@ std::optional<SaveManager::GameSaveData> SaveManager::LoadGame() {
     return engine::ReadRecord<GameSaveData>(text, "the saved run");
 }
 
-std::optional<SaveManager::GameSaveData> SaveManager::LoadGameForLevel(int totalWaves) {
+std::optional<SaveManager::GameSaveData> SaveManager::LoadGameForLevel(int levelIndex, int totalWaves) {
     auto record = LoadGame();
     if (!record) return std::nullopt;
+    const int savedLevel = Init::GameSaved();
+    if (savedLevel != levelIndex) {
+        engine::Log::Warning("SaveManager: saved run ignored: it was saved on level index {}, not on {}.",
+                             savedLevel, levelIndex);
+        return std::nullopt;
+    }
     if (record->waveIndex < 0 || record->waveIndex >= totalWaves) {
         engine::Log::Warning(
             "SaveManager: saved run ignored: wave index {} is not one of the level's {} waves.",
@@ -55,6 +61,15 @@ std::optional<SaveManager::GameSaveData> SaveManager::LoadGameForLevel(int total
         return std::nullopt;
     }
     return record;
+}
+
+void SaveManager::DiscardRunOfOtherLevel(int levelIndex) {
+    if (!HasSavedGame()) return;
+    const int savedLevel = Init::GameSaved();
+    if (savedLevel == levelIndex) return;
+    engine::Log::Info("SaveManager: saved run of level index {} discarded: level index {} was started.",
+                      savedLevel, levelIndex);
+    ClearSavedGame();
 }
 
 void SaveManager::ClearSavedGame() {

@@ -31,9 +31,13 @@ struct SaveManager {
     static bool HasSavedGame();
     // None without the key, with an empty text, or with a text that is not a whole record (logged).
     static std::optional<GameSaveData> LoadGame();
-    // LoadGame, and also none (logged) when the wave index is not one of the level's `totalWaves`
-    // waves: such a record cannot be continued and the battle starts from its first wave.
-    static std::optional<GameSaveData> LoadGameForLevel(int totalWaves);
+    // LoadGame for a battle of level `levelIndex` with `totalWaves` waves: none (logged) when the run
+    // was saved on another level (a run belongs to one level) or its wave index is not one of the
+    // level's waves; such a record is not continued and the battle starts from its first wave.
+    static std::optional<GameSaveData> LoadGameForLevel(int levelIndex, int totalWaves);
+    // A battle of level `levelIndex` begins: a saved run of another level can no longer be continued
+    // and is deleted, with a logged line. A run of this level is kept.
+    static void DiscardRunOfOtherLevel(int levelIndex);
     static void ClearSavedGame();
 };
 

@@ -57,7 +57,9 @@ void BattleHud::OnUpdate() {
         shownRunning_ = running;
         stateText->SetText(gm->gameOver ? "" : StateLabel(gm->state, running));
     }
-    const int left = running ? std::max(0, waves->spawnedEnemy - waves->zombiesLeft) : -1;
+    // Only while enemies come: during a scroll the count belongs to a sub-wave already over.
+    const bool fighting = running && gm->state == GameManager::GameState::Combat;
+    const int left = fighting ? std::max(0, waves->spawnedEnemy - waves->zombiesLeft) : -1;
     if (fieldText && left != shownLeft_) {
         shownLeft_ = left;
         fieldText->SetText(left < 0 ? std::string()

@@ -45,6 +45,7 @@
 #include "game/monetisation/revive_panel.h"
 #include "game/retention/mission_tutorials.h"
 #include "game/screens/battle_hud.h"
+#include "game/screens/powerup_view.h"
 #include "game/screens/shop_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/camera_controller.h"
@@ -52,6 +53,7 @@
 #include "game/shell/moveable_elements.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace game::screens {
@@ -329,10 +331,10 @@ engine::ParticleEffect* BuildSpeedLines(engine::Runtime& runtime, engine::Entity
     lines->speedMax = 22.0f;
     lines->lifetimeMin = 0.45f;
     lines->lifetimeMax = 0.7f;
-    lines->startSize = 0.09f;
-    lines->endSize = 0.04f;
+    lines->startSize = 0.14f;
+    lines->endSize = 0.06f;
     lines->softDisc = true;
-    lines->startColor = art::Palette::Cream.WithAlpha(0.6f);
+    lines->startColor = art::Palette::Cream.WithAlpha(0.8f);
     lines->endColor = art::Palette::Cream.WithAlpha(0.0f);
     lines->worldSpace = false;
     lines->sortingLayer = kPathLayer + 1;
@@ -386,11 +388,10 @@ public:
         MoveableElements* scroller = scroller_.Get();
         const UnifiedCharacterHandler* player = player_.Get();
         if (!scroller || !player) return;
+        // The whole way, footwork included: the fighter then stands exactly at its place on the screen,
+        // where the pipe ends.
         const float distance = player->GetEntity().Position().x - kPlayerPosition.x;
-        // Only whole sub-wave steps: any other offset is the fighter's own footwork, not a scroll.
-        const float step = scroller->DeltaX * 0.5f;
-        const float steps = step > 0.0f ? std::round(distance / step) : 0.0f;
-        if (steps != 0.0f) scroller->CatchUp(steps * step);
+        if (std::abs(distance) > 1e-3f) scroller->CatchUp(distance);
     }
 
 private:
@@ -442,9 +443,10 @@ WaveUI* BuildWaveDisplay(engine::Entity* canvas, WaveManager* waves, TextView* w
 
 // The refusal of the wave button without a weapon gear on the board, over the state line above it.
 void BuildNoWeaponNotice(engine::Entity* canvas, BattleHud* hud, WaveManager* waves) {
-    engine::Entity* plate = AddPanel(canvas, "NoWeaponNotice", {90, 1520, 900, 140}, Look::Bar);
-    plate->GetComponent<engine::UiImage>()->color = art::Palette::Night.WithAlpha(0.92f);
-    TextView* text = AddText(plate, "NoWeaponText", {24, 10, 852, 120},
+    // Clear of the pipe's funnel on the left and of the line it covers.
+    engine::Entity* plate = AddPanel(canvas, "NoWeaponNotice", {150, 1530, 780, 130}, Look::Panel);
+    plate->GetComponent<engine::UiImage>()->color = art::Palette::Night;
+    TextView* text = AddText(plate, "NoWeaponText", {24, 10, 732, 110},
                              "Put a weapon gear on the board first", Look::Title);
     text->GetEntity().GetComponent<engine::UiText>()->color = art::Palette::Tangerine;
     plate->SetActive(false);
@@ -556,6 +558,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     canvasData->failPanel = BuildFailPanel(canvas);
     canvasData->revivePanel = BuildRevivePanel(canvas);
     BuildGearInfoPopup(canvas, gm->gearInfoPopup.Get());
+    BuildPowerups(runtime, canvas);
 }
 
 }  // namespace game::screens

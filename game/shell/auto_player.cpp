@@ -10,7 +10,10 @@
 #include "game/board/gear.h"
 #include "game/board/gear_holder.h"
 #include "game/core/game_manager.h"
+#include "game/economy/powerups_manager.h"
+#include "game/shell/auto_powerups.h"
 #include "game/shell/auto_shopper.h"
+#include "game/shell/board_planner.h"
 #include "game/shell/views.h"
 
 #include <algorithm>
@@ -30,20 +33,6 @@ constexpr int kDragSteps = 10;
 // Enough for any board a level has; it bounds an arrangement the board will not take.
 constexpr int kMaxMovesPerArrangement = 12;
 
-// A board cell a gear may stand on: not a motor, not an offer slot, not behind a lock.
-bool IsPlayCell(const GearHolder* cell) {
-    return cell && !cell->triggerIfApplicable && !cell->isOptionGearHolder && cell->IsUsable();
-}
-
-bool HoldsMovableGear(const GearHolder* cell) {
-    return IsPlayCell(cell) && cell->HasGear() && !cell->HoldsFixedGear();
-}
-
-bool NextToMotor(const GearHolder* cell) {
-    const auto neighbors = cell->Neighbors();
-    return std::any_of(neighbors.begin(), neighbors.end(),
-                       [](const GearHolder* n) { return n && n->triggerIfApplicable; });
-}
 }  // namespace
 
 bool AutoPlayer::StartBoardMove() {
@@ -55,49 +44,20 @@ bool AutoPlayer::StartBoardMove() {
     if (!drags || !drags->shouldDrag || drags->isDragging || drags->onlyFixedDragItems || !grids || !camera) {
         return false;
     }
-    const ActiveGrid* grid = grids->GetCurrentGrid();
-    if (!grid) return false;
-    std::vector<GearHolder*> cells;
-    for (const auto& r : grid->gearHolders) {
-        if (IsPlayCell(r.Get())) cells.push_back(r.Get());
-    }
-    auto tried = [&](const Gear* gear, const GearHolder* target) {
+    const BoardPlanner plan = BoardPlanner::FromGrid(grids->GetCurrentGrid());
+    // Weapons where the motors drive them, perks where they are charged, numbers in the groups whose
+    // guns they speed up, equal gears merged: whichever single drag adds most, one at a time.
+    const BoardPlanner::Move move = plan.BestMove([&](int from, int to) {
+        const Gear* gear = plan.holders[static_cast<std::size_t>(from)]->attachedGear.Get();
+        const GearHolder* target = plan.holders[static_cast<std::size_t>(to)];
         return std::find(triedMoves_.begin(), triedMoves_.end(),
                          std::make_pair<const void*, const void*>(gear, target)) != triedMoves_.end();
-    };
-    GearHolder* fromCell = nullptr;
-    GearHolder* toCell = nullptr;
-    // Two equal gears make one stronger: the later one on the board goes onto the earlier.
-    for (std::size_t i = 0; i < cells.size() && !fromCell; ++i) {
-        if (!HoldsMovableGear(cells[i])) continue;
-        for (std::size_t j = i + 1; j < cells.size(); ++j) {
-            if (!HoldsMovableGear(cells[j])) continue;
-            Gear* moved = cells[j]->attachedGear.Get();
-            if (moved->isSameLevel(cells[i]->attachedGear.Get()) && !tried(moved, cells[i])) {
-                fromCell = cells[j];
-                toCell = cells[i];
-                break;
-            }
-        }
-    }
-    // A weapon away from every motor turns only through other gears: bring it next to one.
-    if (!fromCell) {
-        for (GearHolder* cell : cells) {
-            if (!HoldsMovableGear(cell) || cell->attachedGear->gearType != GearType::Weapon ||
-                NextToMotor(cell)) {
-                continue;
-            }
-            for (GearHolder* target : cells) {
-                if (!target->HasGear() && NextToMotor(target) && !tried(cell->attachedGear.Get(), target)) {
-                    fromCell = cell;
-                    toCell = target;
-                    break;
-                }
-            }
-            if (fromCell) break;
-        }
-    }
-    if (!fromCell) return false;
+    });
+    if (!move.Valid()) return false;
+    GearHolder* fromCell = plan.holders[static_cast<std::size_t>(move.from)];
+    GearHolder* toCell = plan.holders[static_cast<std::size_t>(move.to)];
+    engine::Log::Info("AutoPlayer: {} {} to {} (+{:.2f} a turn)", move.merge ? "merges" : "drags",
+                      fromCell->GetEntity().Name(), toCell->GetEntity().Name(), move.gain);
     triedMoves_.emplace_back(fromCell->attachedGear.Get(), toCell);
     ++movesThisArrangement_;
     dragFrom_ = camera->WorldToScreen(fromCell->attachedGear->GetEntity().Position());
@@ -105,6 +65,23 @@ bool AutoPlayer::StartBoardMove() {
     GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, dragFrom_, 0});
     dragStep_ = 0;
     return true;
+}
+
+std::vector<std::string_view> AutoPlayer::ButtonsToPress() const {
+    std::vector<std::string_view> names;
+    // A useful motor is bought before the wave it should drive.
+    if (WantsMotor()) names.push_back("AddMotor");
+    names.insert(names.end(), kPreferredButtons.begin(), kPreferredButtons.end());
+    return names;
+}
+
+bool AutoPlayer::WantsMotor() const {
+    const GameManager* gm = GameManager::Instance();
+    const ActiveGridHolder* grids = ActiveGridHolder::Instance();
+    if (!gm || gm->state != GameManager::GameState::GearArrange || !grids) return false;
+    // The shop puts a bought motor on a random free cell: worth it when, on average, that drives
+    // more of what stands on the board.
+    return BoardPlanner::FromGrid(grids->GetCurrentGrid()).MotorGain() > 0.0f;
 }
 
 void AutoPlayer::ContinueBoardMove() {
@@ -161,7 +138,16 @@ void AutoPlayer::OnUpdate() {
     }
     if (sinceLastPress_ < pressIntervalSeconds || runtime.ScreenChangePending()) return;
     if (gm && gm->state == GameManager::GameState::GearArrange && StartBoardMove()) return;
-    for (std::string_view name : kPreferredButtons) {
+    // The powerup panel stops the game's time: its choice is tapped like any other button.
+    if (PowerupsManager* powerups = PowerupsManager::Instance(); powerups && powerups->powerUpContainer) {
+        ButtonView* choice = ChoosePowerupButton(*powerups->powerUpContainer);
+        if (choice && StartTap(*choice)) {
+            ++presses;
+            sinceLastPress_ = 0.0f;
+            return;
+        }
+    }
+    for (std::string_view name : ButtonsToPress()) {
         for (const auto& entity : runtime.Entities()) {
             if (entity->Name() != name || !entity->ActiveInHierarchy()) continue;
             ButtonView* button = entity->GetComponent<ButtonView>();

@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,10 @@ private:
     bool StartBoardMove();
     // One frame of a running drag: the finger moves a step, or lifts after the last one.
     void ContinueBoardMove();
+    // Whether a motor bought now would drive more of the board, on the average cell it may land on.
+    bool WantsMotor() const;
+    // The buttons to try, in order of preference.
+    std::vector<std::string_view> ButtonsToPress() const;
     // Puts the finger down on the middle of the button, when it is shown, interactable and on top
     // there; the finger lifts on the next frame.
     bool StartTap(ButtonView& button);

@@ -21,7 +21,7 @@ void HomeScreenManager::OnStart() {
         const WaveData* level = init ? init->GetCurrentWaveData() : nullptr;
         const int totalWaves = level ? static_cast<int>(level->waves.size()) : 0;
         if (SaveManager::HasSavedGame()) {
-            if (auto record = SaveManager::LoadGameForLevel(totalWaves)) {
+            if (auto record = SaveManager::LoadGameForLevel(Init::CurrentLevelSelected(), totalWaves)) {
                 popup->Init(record->waveIndex);
                 if (popup->continueButton)
                     popup->continueButton->onClick.Subscribe(this, [this] { LoadGame(); });

@@ -97,7 +97,9 @@ void MoveableElements::CatchUp(float distance) {
     const engine::RectF viewport = camera->ViewportRect();
     const float leftEdge = camera->ScreenToWorld({viewport.x, viewport.y}).x;
     const float halfTile = BackgroundWidthDifference * 0.5f;
-    const float tiles = std::floor((leftEdge - (first->Position().x - halfTile)) / BackgroundWidthDifference);
+    // A hair of slack, so that a row that starts exactly at the edge is not put a whole tile back.
+    const float tiles =
+        std::floor((leftEdge - (first->Position().x - halfTile)) / BackgroundWidthDifference + 1e-4f);
     const float shift = tiles * BackgroundWidthDifference;
     for (const auto& tile : Backgrounds) {
         if (engine::Entity* t = tile.Get()) t->SetPosition(t->Position() + glm::vec3(shift, 0.0f, 0.0f));
@@ -107,8 +109,12 @@ void MoveableElements::CatchUp(float distance) {
 void MoveableElements::OnScrollEnd(bool wholeWave) {
     if (engine::ParticleEffect* lines = particles.Get()) lines->Stop();
     ShiftAllBackgrounds();
-    // After a sub-wave's scroll the state stays Transitioning until the sub-wave begins.
-    if (wholeWave) SwitchState(GameManager::GameState::GearArrange);
+    // After a sub-wave's scroll the state stays Transitioning until the sub-wave begins. A wave's scroll
+    // opens arranging only if nothing took the battle elsewhere meanwhile (a revive restarts combat).
+    const GameManager* gm = GameManager::Instance();
+    if (wholeWave && gm && gm->state == GameManager::GameState::Transitioning) {
+        SwitchState(GameManager::GameState::GearArrange);
+    }
 }
 
 bool MoveableElements::IsVisible(const engine::Entity& tile) const {

@@ -17,6 +17,9 @@ namespace {
 constexpr double kCanvasLimit = 1e6;  // far beyond any screen, and still a float once scaled
 constexpr int kMaxFinger = 1023;
 constexpr int kMaxOutputSide = 16384;
+// Over a year of frames at 60 a second: a number beyond it is a broken file, not a long session, and
+// a replay would run towards it for ever.
+constexpr std::uint64_t kMaxFrame = 2147483647;
 
 const char* PhaseName(engine::PointerPhase phase) {
     switch (phase) {
@@ -38,13 +41,18 @@ std::string Number(double v) {
     return std::string(buffer.data(), end);
 }
 
+// Spaces and tabs part words; a carriage return (a file saved with Windows line ends) is a space too.
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') ++i;
+        while (i < line.size() && IsSpace(line[i])) ++i;
         const std::size_t start = i;
-        while (i < line.size() && line[i] != ' ') ++i;
+        while (i < line.size() && !IsSpace(line[i])) ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
     return words;
@@ -73,9 +81,11 @@ public:
 
     bool Frame(int line, std::string_view word, std::uint64_t& out) {
         bool overflow = false;
-        if (!ReadWhole(word, out, overflow)) {
-            return Fail(line, overflow ? fmt::format("frame number {} overflows", word)
-                                       : fmt::format("bad frame number '{}'", word));
+        if (!ReadWhole(word, out, overflow) && !overflow) {
+            return Fail(line, fmt::format("bad frame number '{}'", word));
+        }
+        if (overflow || out > kMaxFrame) {
+            return Fail(line, fmt::format("frame number {} overflows (at most {})", word, kMaxFrame));
         }
         if (out == 0) return Fail(line, "frame numbers start at 1");
         return true;
@@ -145,7 +155,6 @@ std::optional<SessionRecording> ParseRecording(std::istream& in, const std::stri
     };
     while (std::getline(in, text)) {
         ++line;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
         const std::vector<std::string_view> w = Words(text);
         if (line == 1) {
             const std::string expected =

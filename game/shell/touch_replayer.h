@@ -7,6 +7,8 @@
 #include "game/shell/session_recording.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace game {
 

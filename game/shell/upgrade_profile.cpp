@@ -114,10 +114,13 @@ std::optional<UpgradeProfile> ParseUpgradeProfile(std::string_view text, std::st
 }
 
 std::optional<UpgradeProfile> LoadUpgradeProfile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    std::ifstream in;
+    // A folder opens like a file and reads as nothing; it is refused as unreadable, not as bad JSON.
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    if (!in.is_open() || in.bad()) {
         error = file.string() + ": cannot be read";
         return std::nullopt;
     }

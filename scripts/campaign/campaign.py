@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the campaign: data/boards.json (the boards and which level plays on which) and the levels of
-data/levels/map.json (each level's waves; the maps' kill thresholds). The maps' looks, scenery and
-strength stay as they stand in map.json; this script only replaces `waveDatas` and `killsForPowerUps`.
+"""Writes the campaign: data/boards.json (the boards and which level plays on which), the levels of
+data/levels/map.json (each level's waves; the maps' kill thresholds) and the content fuzzer's seeds of
+both. The maps' looks, scenery and strength stay as they stand in map.json; this script only replaces
+`waveDatas` and `killsForPowerUps`.
 
     python3 scripts/campaign/campaign.py            # rewrite both files
     python3 scripts/campaign/campaign.py --check    # fail when the files differ from what it would write
@@ -21,6 +22,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 BOARDS_FILE = ROOT / "data" / "boards.json"
 MAP_FILE = ROOT / "data" / "levels" / "map.json"
+FUZZ_SEEDS = ROOT / "fuzz" / "corpus" / "content"
 
 # ----------------------------------------------------------------------------------------------- boards
 #
@@ -242,7 +244,7 @@ BOARDS = {
 # the first four is the start-up screen's overflow table, which this script prints with --table.
 CHAPTERS = [
     # (first level index, last level index, map index, the boss of the chapter's last level)
-    (0, 3, None, "BossMelee"),
+    (0, 3, None, None),  # the tour of the maps: no boss yet
     (4, 10, 0, "BossMelee"),
     (11, 17, 1, "BossArcher"),
     (18, 23, 2, "MegaBoss"),
@@ -258,34 +260,34 @@ LEVELS = [
     # index, board, health %, attack %
     (0, "Workbench", None, None),
     (1, "Toolshed", None, None),
-    (2, "Waterwheel", 135, 125),
-    (3, "Mill", 145, 130),
+    (2, "Mill", 135, 125),
+    (3, "Waterwheel", 145, 130),
     (4, "Pump House", 150, 135),
-    (5, "Foundry", 160, 140),
-    (6, "Sawmill", 170, 145),
+    (5, "Bellows", 160, 140),
+    (6, "Foundry", 170, 145),
     (7, "Smithy", 180, 150),
-    (8, "Bellows", 190, 155),
-    (9, "Clocktower", 200, 160),
-    (10, "Windmill", 215, 165),
-    (11, "Boiler Room", 230, 170),
-    (12, "Gearworks", 245, 175),
-    (13, "Powerhouse", 260, 180),
-    (14, "Great Engine", 280, 185),
-    (15, "Engine Hall", 300, 190),
-    (16, "Crane Yard", 320, 195),
-    (17, "Steam Hall", 345, 200),
-    (18, "Press Shop", 370, 205),
-    (19, "Rolling Mill", 395, 210),
+    (8, "Sawmill", 190, 155),
+    (9, "Windmill", 200, 160),
+    (10, "Engine Hall", 215, 165),
+    (11, "Gearworks", 230, 170),
+    (12, "Boiler Room", 245, 175),
+    (13, "Steam Hall", 260, 180),
+    (14, "Press Shop", 280, 185),
+    (15, "Powerhouse", 300, 190),
+    (16, "Clocktower", 320, 195),
+    (17, "Rolling Mill", 345, 200),
+    (18, "Grand Gearbox", 370, 205),
+    (19, "Great Engine", 395, 210),
     (20, "Turbine Room", 420, 215),
-    (21, "Flywheel", 450, 220),
-    (22, "Pendulum Works", 480, 225),
-    (23, "Drill Rig", 510, 230),
-    (24, "Lift Shaft", 545, 235),
+    (21, "Signal Box", 450, 220),
+    (22, "Iron Bridge", 480, 225),
+    (23, "Flywheel", 510, 230),
+    (24, "Drill Rig", 545, 235),
     (25, "Canal Lock", 580, 240),
-    (26, "Forge Heart", 620, 245),
-    (27, "Iron Bridge", 660, 250),
-    (28, "Signal Box", 700, 255),
-    (29, "Grand Gearbox", 750, 260),
+    (26, "Lift Shaft", 620, 245),
+    (27, "Forge Heart", 660, 250),
+    (28, "Crane Yard", 700, 255),
+    (29, "Pendulum Works", 750, 260),
 ]
 
 # The first two levels as they were tuned by hand: a new player learns on them, and the tests that fight
@@ -299,7 +301,7 @@ FIRST_LEVELS = {
         (112, 112, 100, "WeaponRare", False, True, 2.05, [[("Melee", 3)]]),
         (116, 116, 100, "Mix", False, False, 2.0, [[("Melee", 3)], [("Shooter", 1)]]),
         (120, 120, 100, "Mix", False, False, 1.95, [[("Melee", 4)]]),
-        (124, 124, 100, "Mix", False, True, 1.9, [[("Melee", 3)], [("Shooter", 1), ("Melee", 1)]]),
+        (124, 124, 100, "WeaponMix", False, True, 1.9, [[("Melee", 3)], [("Shooter", 1), ("Melee", 1)]]),
         (128, 128, 100, "WeaponRare", False, False, 1.85, [[("Melee", 4)], [("Shooter", 1), ("Melee", 1)]]),
         (132, 132, 100, "Mix", False, False, 1.8, [[("Melee", 4), ("Shooter", 1)]]),
         (136, 136, 100, "Mix", False, False, 1.75, [[("Melee", 3), ("Shooter", 1)], [("MeleeMid", 1)]]),
@@ -324,6 +326,14 @@ KILLS_FOR_POWERUPS = [
 ]
 
 BOSSES = {"BossMelee", "BossArcher", "MegaBoss", "MegaBossArcher"}
+
+# Per level (numbered from 1), the factor on its enemies' health (and its square root on their attack)
+# that the balance runs found: a board that fires harder than the curve expects gets stronger enemies.
+TUNING_FILE = Path(__file__).resolve().parent / "tuning.json"
+
+
+def Tuning():
+    return json.loads(TUNING_FILE.read_text()) if TUNING_FILE.exists() else {}
 
 
 def ChapterOf(level):
@@ -371,6 +381,9 @@ def LevelWaves(level, map_buff):
     """The waves of a generated level: its enemies grow in number and kind from wave to wave and from
     level to level, the buffs rise within the level, the pause between spawns shortens."""
     _, health, attack = [row for row in LEVELS if row[0] == level][0][1:]
+    # The balance runs' correction for the level's board (scripts/campaign/tune.py).
+    factor = Tuning().get(str(level + 1), 1.0)
+    health, attack = health * factor, attack * math.sqrt(factor)
     first, last, _, boss = ChapterOf(level)
     chapter_end = level == last
     waves = min(12, 7 + level // 5)
@@ -401,7 +414,7 @@ def LevelWaves(level, map_buff):
         hut = w >= 2 and (w % 4 == 2)
         if w == waves - 1:
             final = [("MeleeMid", 1 + level // 10)]
-            if chapter_end:
+            if chapter_end and boss:
                 final.insert(0, (boss, 1))
             elif level >= 5 and level % 3 == 2:
                 final.insert(0, ("BossMelee" if level % 2 == 0 else "BossArcher", 1))
@@ -542,7 +555,10 @@ def main():
     if args.table:
         PrintTable(map_doc)
         return 0
-    texts = {BOARDS_FILE: BoardsText(), MAP_FILE: MapText(map_doc)}
+    boards, levels = BoardsText(), MapText(map_doc)
+    # The content fuzzer's seeds are the shipped files, each behind the digit of its kind.
+    texts = {BOARDS_FILE: boards, MAP_FILE: levels, FUZZ_SEEDS / "6_boards.json": "6" + boards,
+             FUZZ_SEEDS / "4_map.json": "4" + levels}
     if args.check:
         stale = [p for p, t in texts.items() if p.read_text(encoding="utf-8") != t]
         for p in stale:

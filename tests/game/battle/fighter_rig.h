@@ -152,7 +152,8 @@ protected:
         map.mapBuffData.buffs.push_back(Buff{100.0f, 100.0f});
         WaveData level;
         level.waves.push_back(Wave{});
-        map.waveDatas.push_back(level);
+        // Seven like levels, so that a level past ExcludeLevelsUpTo exists to be selected.
+        map.waveDatas.assign(7, level);
         map.GlobalCoinBuff = 2.0f;
         map.ExcludeLevelsUpTo = 5;
         return map;

@@ -294,6 +294,16 @@ TEST_F(MapTest, TheSelectButtonOpensEveryLevelUpToTheUnlockedOne) {
     manager->SelectAndHeadBack();
     EXPECT_EQ(Init::CurrentLevelSelected(), 2);
     EXPECT_EQ(Init::CurrentMapId(), 2);
+
+    // Every level beaten: the last of the 12 is the furthest the carousel opens, however far it turns.
+    Init::SetLevelUnlocked(12);
+    for (int index : {11, 12, 20}) {
+        manager->UpdateSelectButton(index);
+        EXPECT_EQ(manager->SelectButton->interactable, index == 11) << index;
+    }
+    manager->SelectAndHeadBack();  // pressed from code at 20 all the same
+    EXPECT_EQ(Init::CurrentLevelSelected(), 11);
+    EXPECT_EQ(Init::CurrentMapId(), init->DetermineMapId(11));
 }
 
 }  // namespace

@@ -189,8 +189,9 @@ TEST_F(BoardTest, TheLayoutShownIsTheCurrentLevelsAndNoneBeyondTheLast) {
     }
     Init::SetCurrentLevelSelected(7);
     EXPECT_EQ(boards->GetCurrentGrid(), nullptr);
+    // A stored level is never negative: -1 reads as the first level.
     Init::SetCurrentLevelSelected(-1);
-    EXPECT_EQ(boards->GetCurrentGrid(), nullptr);
+    EXPECT_EQ(boards->GetCurrentGrid(), grids[0].Get());
     Init::SetCurrentLevelSelected(0);
 }
 

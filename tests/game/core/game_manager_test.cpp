@@ -32,7 +32,8 @@ TEST_F(BattleTest, BattleStartSetsFlagsSpeedAndStartEvents) {
     EXPECT_EQ(gm->state, State::GearArrange) << "the first arranging phase opens with the battle";
     EXPECT_EQ(runtime->GetTime().targetFrameRate, 60);
     EXPECT_EQ(runtime->GetTime().vSyncCount, 0);
-    EXPECT_EQ(runtime->TimeScale(), 2.0f) << "the speed-up toggle is on by default";
+    // The toggle is on by default, but this player is below the speed-up's unlock level.
+    EXPECT_EQ(runtime->TimeScale(), 1.0f);
     EXPECT_EQ(gm->coinsmanager->coins, 30.0f) << "gamedata.defaultCoins";
     ASSERT_EQ(AdEventNames(*ads), (std::vector<std::string>{"level_start"}));
     EXPECT_EQ(std::get<std::int64_t>(ads->LoggedEvents()[0].params.at("level")), 1);

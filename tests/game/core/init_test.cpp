@@ -90,7 +90,7 @@ TEST_F(InitTest, DetermineMapIdUsesMapsInOrderThenTheOverflowListThenRepeats) {
         {5, {}, 0, 0},     {5, {}, 4, 4},     {5, {}, 7, 2},
         {5, {}, 12, 2},    {5, {3, 9}, 5, 3}, {5, {3, 9}, 6, 4},  // 9 clamped to the last map
         {5, {3, 9}, 7, 2}, {5, {-4}, 5, 0},  // past the list the maps repeat; negatives clamp
-        {0, {}, 7, 0},
+        {0, {}, 7, 0},     {5, {}, -3, 0},   // an index the game never passes: the first map
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.maps << " maps, level " << c.level);
@@ -133,8 +133,9 @@ TEST_F(InitTest, LevelFinishedMovesOnOnlyFromTheFrontier) {
     struct Case {
         int selected, unlocked, selectedAfter, unlockedAfter;
     };
-    // The last of the 12 levels is beaten but stays selected: there is no level 13 to fight.
-    const Case cases[] = {{3, 3, 4, 4}, {1, 3, 1, 3}, {0, 0, 1, 1}, {11, 11, 11, 12}};
+    // The last of the 12 levels is beaten but stays selected and unlocked: there is no level 13 to
+    // fight. The profile remembers it was beaten (LevelsBeaten 12).
+    const Case cases[] = {{3, 3, 4, 4}, {1, 3, 1, 3}, {0, 0, 1, 1}, {11, 11, 11, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "selected " << c.selected << " unlocked " << c.unlocked);
         Init* init = MakeInit(3, 12);
@@ -143,11 +144,57 @@ TEST_F(InitTest, LevelFinishedMovesOnOnlyFromTheFrontier) {
         init->LevelFinished();
         EXPECT_EQ(Init::CurrentLevelSelected(), c.selectedAfter);
         EXPECT_EQ(Init::LevelUnlocked(), c.unlockedAfter);
+        EXPECT_EQ(Init::LevelsBeaten(), c.selected == c.unlocked ? c.unlocked + 1 : c.unlocked);
         if (c.selectedAfter != c.selected) {
             EXPECT_EQ(Init::CurrentMapId(), init->DetermineMapId(c.selectedAfter));
         }
         EXPECT_TRUE(init->PlayCoins);
     }
+}
+
+// A profile written by a build with more levels and maps, or a damaged one, reads as the nearest
+// authored level and map; the level selection and the look-ups stay inside the catalogue.
+TEST_F(InitTest, StoredPositionsPastTheCatalogueReadClamped) {
+    struct Case {
+        int storedSelected, storedUnlocked, storedMap;
+        int selected, unlocked, beaten, mapId;
+    };
+    // 3 maps and 12 levels (indices 0 .. 11).
+    const Case cases[] = {
+        {40, 50, 9, 11, 11, 12, 2},  // an older build's 50 levels
+        {11, 12, 2, 11, 11, 12, 2},  // the last level beaten
+        {5, 7, 1, 5, 7, 7, 1},       // inside the catalogue: as stored
+        {-2, -5, -1, 0, 0, 0, 0},    // damaged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "stored " << c.storedSelected << "/" << c.storedUnlocked);
+        Init* init = MakeInit(3, 12);
+        Prefs().SetInt("currentLevelSelected", c.storedSelected);
+        Prefs().SetInt("LevelUnlocked", c.storedUnlocked);
+        Prefs().SetInt("currentMapId", c.storedMap);
+        EXPECT_EQ(Init::CurrentLevelSelected(), c.selected);
+        EXPECT_EQ(Init::LevelUnlocked(), c.unlocked);
+        EXPECT_EQ(Init::LevelsBeaten(), c.beaten);
+        EXPECT_EQ(Init::CurrentMapId(), c.mapId);
+        EXPECT_EQ(init->GetCurrentWaveData(), &catalogue.waveDatas[static_cast<std::size_t>(c.selected)]);
+        EXPECT_EQ(init->GetCurrentMapData(), &catalogue.mapArray[static_cast<std::size_t>(c.mapId)].mapData);
+        EXPECT_EQ(&catalogue.GetCurrentMapArray(), &catalogue.mapArray[static_cast<std::size_t>(c.mapId)]);
+    }
+    Init* init = MakeInit(3, 12);
+    Init::SetLevelUnlocked(30);
+    EXPECT_EQ(Prefs().GetInt("LevelUnlocked", 0), 12) << "at most one past the last level is written";
+    Init::SetCurrentLevelSelected(30);
+    EXPECT_EQ(Prefs().GetInt("currentLevelSelected", 0), 11);
+    EXPECT_EQ(Init::IsLevelUnlocked(11), std::make_pair(true, true));
+    EXPECT_EQ(Init::IsLevelUnlocked(12), std::make_pair(false, false)) << "no level 13 to play";
+    init->maxLevel = 40;
+    engine::LogCapture log;
+    for (int index : {12, -1}) {
+        init->SelectLevel(index);
+        EXPECT_EQ(Init::CurrentLevelSelected(), 11) << index;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 2u) << "both refused as locked";
+    EXPECT_FALSE(runtime->ScreenChangePending());
 }
 
 TEST_F(InitTest, SelectingALockedLevelKeepsTheSelection) {
@@ -187,7 +234,7 @@ TEST_F(InitTest, LookupsOutsideTheCatalogueGiveNothing) {
 // The names are the stored profile: a player's values must be found under the names they were saved
 // with, so they are written out here rather than taken from the game's list of names.
 TEST_F(InitTest, ProfilePropertiesUseTheirStoredNames) {
-    MakeInit(1, 1);
+    MakeInit(200, 200);  // room for every value below
     struct Case {
         const char* key;
         std::function<void(int)> set;

@@ -52,18 +52,53 @@ TEST_F(SaveManagerTest, UnreadableRecordsReadAsNoSavedRun) {
         << "every malformed text is logged; an empty one is just empty";
 }
 
-TEST_F(SaveManagerTest, AWaveIndexOutsideTheLevelReadsAsNoSavedRun) {
+// A run continues only on the level it was saved on, at one of that level's waves.
+TEST_F(SaveManagerTest, ARunOfAnotherLevelOrWaveReadsAsNoSavedRun) {
     StartRuntime();
-    engine::LogCapture log;
-    for (int index : {-1, 10, 99}) {
-        SaveManager::SaveGame({index, 0, {}, {}});
-        EXPECT_FALSE(SaveManager::LoadGameForLevel(10)) << index;
+    struct Case {
+        int savedLevel, waveIndex, level, totalWaves;
+        bool continues;
+    };
+    const Case cases[] = {
+        {2, 9, 2, 10, true},   {2, 0, 2, 10, true}, {2, -1, 2, 10, false}, {2, 10, 2, 10, false},
+        {2, 99, 2, 10, false}, {8, 3, 1, 6, false}, {1, 3, 8, 11, false},  {-1, 3, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "saved on " << c.savedLevel << " at wave " << c.waveIndex << ", level " << c.level);
+        SaveManager::SaveGame({c.waveIndex, 0, {}, {}});
+        Init::SetGameSaved(c.savedLevel);
+        EXPECT_EQ(SaveManager::LoadGameForLevel(c.level, c.totalWaves).has_value(), c.continues);
     }
+    engine::LogCapture log;
+    SaveManager::SaveGame({10, 0, {}, {}});
+    Init::SetGameSaved(0);
+    SaveManager::LoadGameForLevel(0, 10);
+    Init::SetGameSaved(8);
+    SaveManager::LoadGameForLevel(1, 10);
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Warning,
                      "SaveManager: saved run ignored: wave index 10 is not one of the level's 10 waves."));
-    SaveManager::SaveGame({9, 0, {}, {}});
-    EXPECT_TRUE(SaveManager::LoadGameForLevel(10));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "SaveManager: saved run ignored: it was saved on level index 8, not on 1."));
+    EXPECT_TRUE(SaveManager::HasSavedGame()) << "ignoring a run does not delete it";
+}
+
+TEST_F(SaveManagerTest, StartingAnotherLevelDiscardsTheRunStartingItsOwnKeepsIt) {
+    StartRuntime();
+    engine::LogCapture log;
+    SaveManager::DiscardRunOfOtherLevel(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Info), 0u) << "no run, nothing to say";
+    SaveManager::SaveGame({1, 0, {}, {}});
+    Init::SetGameSaved(3);
+    SaveManager::DiscardRunOfOtherLevel(3);
+    EXPECT_TRUE(SaveManager::HasSavedGame());
+    SaveManager::DiscardRunOfOtherLevel(4);
+    EXPECT_FALSE(SaveManager::HasSavedGame());
+    EXPECT_EQ(Init::GameSaved(), -1);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Info,
+                     "SaveManager: saved run of level index 3 discarded: level index 4 was started."));
 }
 
 class RestoreTest : public BattleTest {

@@ -5,7 +5,9 @@
 #include "game/core/end_panels.h"
 #include "game/core/game_manager.h"
 #include "game/core/init.h"
+#include "game/economy/powerups_manager.h"
 #include "game/screens/screens.h"
+#include "game/shell/auto_powerups.h"
 #include "game/shell/home_screen_manager.h"
 #include "tests/game/game_test_support.h"
 
@@ -81,7 +83,15 @@ TEST_F(FirstRunScenario, PlayingTheFirstBattleThroughItsWavesPaysTheSame) {
     for (int wave = 0; wave < waves->GetTotalWaves(); ++wave) {
         ASSERT_TRUE(RunUntil([&] { return start->Visible(); }, 1200)) << "wave " << wave;
         ASSERT_TRUE(start->Press());
-        ASSERT_TRUE(RunUntil([&] { return waves->currentWaveIndex > wave || gm->gameOver; }, 6000))
+        // A kill threshold opens the powerup panel; the player picks as the built-in player does.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                if (PowerupsManager* p = PowerupsManager::Instance(); p && p->powerUpContainer) {
+                    if (ButtonView* choice = ChoosePowerupButton(*p->powerUpContainer)) choice->Press();
+                }
+                return waves->currentWaveIndex > wave || gm->gameOver;
+            },
+            6000))
             << "wave " << wave;
     }
     EXPECT_TRUE(gm->gameOver);

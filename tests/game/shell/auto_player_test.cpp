@@ -7,9 +7,11 @@
 #include "game/board/gear_holder.h"
 #include "game/core/init.h"
 #include "game/core/pool_manager.h"
+#include "game/economy/coins_manager.h"
 #include "tests/game/battle_rig.h"
 #include "tests/game/game_test_support.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -36,36 +38,79 @@ TEST_F(AutoPlayerTest, WinsTheFirstLevelsByItself) {
 
 class AutoPlayerBoardTest : public testing::BattleTest {};
 
-// Two bought "2" gears apart on the board: before the wave starts one is dragged onto the other and
-// a single "4" (2 + 2) stands in the earlier cell.
-TEST_F(AutoPlayerBoardTest, MergesTwoEqualGearsBeforeTheWave) {
+GearHolder* CellNamed(const std::string& id) {
+    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
+        if (r && r->GetEntity().Name() == "Cell_" + id) return r.Get();
+    }
+    return nullptr;
+}
+
+Gear* PlaceBought(GameManager* gm, GearHolder* cell, const GearData& record) {
+    Gear* gear = PoolManager::Instance()->GenericGearPool->Get(cell->GetEntity().Position(), 0.0f,
+                                                               gm->gearParent.Get(), true);
+    gear->InitGear(record);
+    gear->draggableItem.iaPurchased = true;
+    gear->OnPurchased();
+    cell->AttachGear(gear);
+    return gear;
+}
+
+// The first level's workbench (Health a1, Arrow b1, motor b2, Bullet c2) with a bought Bullet at c1,
+// which joins both guns into one group, and two bought "2" gears on the motor's free sides a2 and b3.
+// The group is swept from b1, a2 and c2: 3 x (0.5 + 0.2 x 2^1.45) = 3.14 a turn for each of its gears;
+// the "2" at b3 touches nothing but the motor and adds nothing. Moved onto a2 it makes a "4" there:
+// 3 x (0.5 + 0.2 x 4^1.45) = 5.98; at a3, the only other free cell, beside the group, two "2"s give
+// 3 x 0.9 x 1.59 = 4.30. So before the wave b3 is merged onto a2, and nothing else is worth a drag.
+TEST_F(AutoPlayerBoardTest, MergesTwoEqualGearsWhenThatDrivesTheGunsHarder) {
     EnterBattle(0, 1);
     gm->SwitchGameState(GameManager::GameState::GearArrange);
-    std::vector<GearHolder*> free;
-    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
-        if (r && r->IsUsable() && !r->HasGear() && !r->triggerIfApplicable) free.push_back(r.Get());
-    }
-    ASSERT_GE(free.size(), 2u);
-    GearHolder* first = free.front();
-    GearHolder* last = free.back();
-    for (GearHolder* cell : {first, last}) {
-        Gear* gear = PoolManager::Instance()->GenericGearPool->Get(cell->GetEntity().Position(), 0.0f,
-                                                                   gm->gearParent.Get(), true);
-        gear->InitGear(*GearCatalogue::Instance()->NumberRecord(1));
-        gear->draggableItem.iaPurchased = true;
-        gear->OnPurchased();
-        cell->AttachGear(gear);
-    }
+    GearHolder* first = CellNamed("a2");
+    GearHolder* last = CellNamed("b3");
+    ASSERT_TRUE(first && last && CellNamed("c1"));
+    PlaceBought(gm, CellNamed("c1"),
+                GearCatalogue::Instance()->allGearData[static_cast<int>(WeaponType::Bullet)]);
+    for (GearHolder* cell : {first, last}) PlaceBought(gm, cell, *GearCatalogue::Instance()->NumberRecord(1));
     ASSERT_EQ(first->attachedGear->gearLevel, 2);
+    // Nothing in the shop can be paid for: the board holds only what the test placed.
+    gm->coinsmanager->coins = 0.0f;
+    runtime->RunFrames(20);
+
+    AutoPlayer& autoPlayer = InstallAutoPlayer(*runtime);
+    ASSERT_TRUE(RunUntil([&] { return gm->state == GameManager::GameState::Combat; }, 60 * 30));
+    EXPECT_EQ(autoPlayer.boardMoves, 1);
+    EXPECT_FALSE(last->HasGear()) << "the later gear was moved away";
+    ASSERT_TRUE(first->HasGear());
+    EXPECT_EQ(first->attachedGear->gearType, GearType::Number);
+    EXPECT_EQ(first->attachedGear->gearLevel, 4);
+}
+
+// A bought Bullet at a3, where no motor reaches it: it goes beside the motor, where it is swept. With
+// 200 coins and free cells beside the guns (c1 touches Arrow and Bullet) the motor button is pressed
+// before the wave, and the shop's price of 50 is paid.
+TEST_F(AutoPlayerBoardTest, BringsALooseGunToTheMotorAndBuysAUsefulMotor) {
+    EnterBattle(0, 1);
+    gm->SwitchGameState(GameManager::GameState::GearArrange);
+    GearHolder* loose = CellNamed("a3");
+    ASSERT_NE(loose, nullptr);
+    PlaceBought(gm, loose, GearCatalogue::Instance()->allGearData[static_cast<int>(WeaponType::Bullet)]);
+    gm->coinsmanager->coins = 0.0f;
+    gm->coinsmanager->AddCoins(200.0f);
     runtime->RunFrames(20);
 
     AutoPlayer& autoPlayer = InstallAutoPlayer(*runtime);
     ASSERT_TRUE(RunUntil([&] { return gm->state == GameManager::GameState::Combat; }, 60 * 30));
     EXPECT_GE(autoPlayer.boardMoves, 1);
-    EXPECT_FALSE(last->HasGear()) << "the later gear was moved away";
-    ASSERT_TRUE(first->HasGear());
-    EXPECT_EQ(first->attachedGear->gearType, GearType::Number);
-    EXPECT_EQ(first->attachedGear->gearLevel, 4);
+    EXPECT_FALSE(loose->HasGear());
+    int motors = 0;
+    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
+        motors += r && r->triggerIfApplicable ? 1 : 0;
+    }
+    EXPECT_GE(motors, 2) << "a motor was bought";
+    EXPECT_LE(gm->coinsmanager->coins, 200.0f - 50.0f);
+    for (const auto& r : ActiveGridHolder::Instance()->GetCurrentGrid()->gearHolders) {
+        if (!r || !r->HasGear() || r->attachedGear->gearType != GearType::Weapon) continue;
+        EXPECT_TRUE(r->attachedGear->isAttached) << r->GetEntity().Name() << " is driven";
+    }
 }
 
 }  // namespace

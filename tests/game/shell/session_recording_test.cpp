@@ -90,6 +90,8 @@ TEST(SessionRecordingText, RefusesBadFilesNamingTheLine) {
          "t.rec:5: steps out of order: frame 4 after frame 5"},
         {head + "touch 18446744073709551616 down 1 2 0\n",
          "t.rec:4: frame number 18446744073709551616 overflows"},
+        {head + "end 2147483648\n", "t.rec:4: frame number 2147483648 overflows"},
+        {head + "touch 3x down 1 2 0\n", "t.rec:4: bad frame number '3x'"},
         {head + "touch 0 down 1 2 0\n", "t.rec:4: frame numbers start at 1"},
         {head + "touch 3 press 1 2 0\n", "t.rec:4: bad touch phase 'press'"},
         {head + "touch 3 down nan 2 0\n", "t.rec:4: bad position 'nan'"},
@@ -189,6 +191,16 @@ TEST_F(RecordedSessionTest, AMonkeyRunReplaysTouchForTouchToTheSameState) {
     ASSERT_NE(recorder, nullptr);
     engine::TouchMonkey monkey(7);
     monkey.Run(*runtime, 60);
+    {
+        // Before the end: what a crash would leave is already on disk, and plays to its last touch.
+        std::ifstream early(files / "played.rec");
+        std::string error;
+        const auto cut = ParseRecording(early, "played.rec", error);
+        ASSERT_TRUE(cut) << error;
+        EXPECT_FALSE(cut->endFrame);
+        EXPECT_EQ(static_cast<int>(cut->steps.size()), recorder->TouchesWritten() + 1)
+            << "and one output line";
+    }
     recorder->Finish();
     const SessionState played = State();
     const int touchesWritten = recorder->TouchesWritten();

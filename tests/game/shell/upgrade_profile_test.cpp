@@ -69,6 +69,9 @@ TEST_F(UpgradeProfileTest, FileErrorsNameTheFile) {
     EXPECT_FALSE(LoadUpgradeProfile(missing, error));
     EXPECT_EQ(error, missing.string() + ": cannot be read");
 
+    EXPECT_FALSE(LoadUpgradeProfile(dataDir.Path(), error)) << "a folder";
+    EXPECT_EQ(error, dataDir.Path().string() + ": cannot be read");
+
     const auto bad = dataDir.Path() / "bad.json";
     std::ofstream(bad) << R"({"weapons": {"Laser": 1}})";
     EXPECT_FALSE(LoadUpgradeProfile(bad, error));
