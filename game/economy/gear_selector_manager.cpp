@@ -38,7 +38,13 @@ bool TutorialStepPlaying() {
 void GearSelectorManager::OnCreate() {
     if (!random) random = &GetRuntime().Rng("gear roll");
     if (!firstTimeRandom) firstTimeRandom = &GetRuntime().Rng("first gear roll");
-    DefineAllGears();
+    // The catalogue built its own lists when it was made; only the rare entries are the roll's.
+    GearCatalogue* lists = Catalogue();
+    if (lists && lists->allGearData.empty()) {
+        DefineAllGears();
+    } else {
+        BuildRareEntries();
+    }
 }
 
 GearCatalogue* GearSelectorManager::Catalogue() const {
@@ -73,7 +79,13 @@ void GearSelectorManager::DefineAllGears() {
         return;
     }
     lists->DefineAllGears();
+    BuildRareEntries();
+}
+
+void GearSelectorManager::BuildRareEntries() {
     RareWeaponsData.clear();
+    GearCatalogue* lists = Catalogue();
+    if (!lists || !lists->weaponsDataAll) return;
     const auto& weapons = lists->weaponsDataAll->weapons;
     for (const int index : RareWeaponIndices) {
         if (index < 0 || index >= static_cast<int>(weapons.size())) continue;

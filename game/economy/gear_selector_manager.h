@@ -92,6 +92,7 @@ private:
     using Pool = std::vector<GearData*>;
 
     GearCatalogue* Catalogue() const;
+    void BuildRareEntries();
     const Wave* CurrentWave() const;
     engine::Random& Rng();
     engine::Random& FirstRng();

@@ -392,9 +392,11 @@ void UIGearPurchase::SetOffersHidden(bool hidden) {
         if (Gear* g = option->OfferedGear()) g->GetEntity().SetActive(!hidden);
         option->GetEntity().SetActive(!hidden);
     }
-    // Whatever showed itself again when the carried gear was let go stays covered by the cards.
+    // Whatever showed itself again when the carried gear was let go stays covered by the cards, and
+    // the cards catch up with a sale made while they were away.
     if (!hidden) {
         for (const auto& covered : coveredWhileOpen) ShowEntity(covered, false);
+        RefreshCards();
     }
 }
 
@@ -533,6 +535,8 @@ void UIGearPurchase::RefreshCards() {
 
 void UIGearPurchase::ReRoll() {
     if (TutorialStepPlaying()) return;
+    // A second finger must not swap the cards under a gear the first one is carrying off a card.
+    if (const DragManager* drags = DragManager::Instance(); drags && drags->isDragging) return;
     if (RerollPrice <= 0 || Balance() >= static_cast<float>(RerollPrice)) {
         ExecuteReroll(RerollPrice > 0);
         return;
