@@ -12,6 +12,7 @@ Runtime& Component::GetRuntime() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (enabled && entity_) entity_->GetRuntime().MarkStartPending();
     if (!created_ || IsDestroying() || !entity_->ActiveInHierarchy()) return;
     if (enabled && !enableSent_) {
         enableSent_ = true;

@@ -25,6 +25,11 @@ Entity::Entity(Runtime& runtime, std::string name) : runtime_(runtime), name_(st
 
 Entity::~Entity() = default;
 
+void Entity::SetName(std::string name) {
+    name_ = std::move(name);
+    ++runtime_.entityListVersion_;
+}
+
 void Entity::Attach(std::shared_ptr<Component> component) {
     component->entity_ = this;
     Component& c = *component;
@@ -43,6 +48,7 @@ void Entity::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) runtime_.MarkStartPending();
     DeliverEnable(now);
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(now);
 }

@@ -114,29 +114,56 @@ void Runtime::FixedSteps() {
     }
 }
 
-void Runtime::FixedUpdatePass(float dt) {
-    for (std::size_t i = 0; i < entities_.size(); ++i) {
-        Entity* e = entities_[i].get();
-        if (!e->activeInHierarchy_) continue;
-        for (std::size_t j = 0; j < e->components_.size(); ++j) {
-            Component* c = e->components_[j].get();
-            if (!c->hasFixedUpdate_ || !c->started_ || !c->enabled_) continue;
-            c->OnFixedUpdate(dt);
-            if (!e->activeInHierarchy_) break;
+void Runtime::RefreshPassLists() {
+    passListsStale_ = false;
+    fixedList_.clear();
+    updateList_.clear();
+    lateList_.clear();
+    for (const auto& e : entities_) {
+        for (const auto& c : e->components_) {
+            if (!c->started_) continue;
+            if (c->hasFixedUpdate_) fixedList_.push_back({e.get(), c.get()});
+            if (c->hasUpdate_) updateList_.push_back({e.get(), c.get()});
+            if (c->hasLateUpdate_) lateList_.push_back({e.get(), c.get()});
         }
     }
 }
 
+// Whether a listed component gets its hook now. An object deactivated by one of its components skips
+// the rest of them this pass; a component freed meanwhile (OnDestroy delivered) is skipped as one no
+// longer in the object list would be.
+bool Runtime::RunsNow(const Entity& e, const Component& c) {
+    return e.activeInHierarchy_ && c.enabled_ && !(c.destroying_ && !c.created_);
+}
+
+void Runtime::FixedUpdatePass(float dt) {
+    if (passListsStale_) RefreshPassLists();
+    ++passDepth_;
+    for (std::size_t i = 0; i < fixedList_.size(); ++i) {
+        const PassEntry entry = fixedList_[i];
+        Component* c = entry.component;
+        if (!RunsNow(*entry.entity, *c)) continue;
+        c->OnFixedUpdate(dt);
+    }
+    EndPass();
+}
+
 void Runtime::StartPass() {
     // Objects created during this pass are not started before the next frame.
+    if (!startPending_) return;
+    startPending_ = false;
     for (std::size_t i = 0; i < entities_.size(); ++i) {
         Entity* e = entities_[i].get();
         if (!e->activeInHierarchy_ || e->IsDestroying()) continue;
         for (std::size_t j = 0; j < e->components_.size(); ++j) {
             Component* c = e->components_[j].get();
-            if (c->started_ || !c->enabled_ || c->IsDestroying() || c->createdFrame_ >= time_.frameCount)
+            if (c->started_ || !c->enabled_ || c->IsDestroying()) continue;
+            if (c->createdFrame_ >= time_.frameCount) {
+                startPending_ = true;  // its turn comes next frame
                 continue;
+            }
             c->started_ = true;
+            passListsStale_ = true;
             c->OnStart();
             if (!e->activeInHierarchy_) break;
         }
@@ -144,21 +171,27 @@ void Runtime::StartPass() {
 }
 
 void Runtime::UpdatePass(bool late) {
-    for (std::size_t i = 0; i < entities_.size(); ++i) {
-        Entity* e = entities_[i].get();
-        // An object marked for destruction still gets the rest of its frame.
-        if (!e->activeInHierarchy_) continue;
-        for (std::size_t j = 0; j < e->components_.size(); ++j) {
-            Component* c = e->components_[j].get();
-            if (!c->started_ || !c->enabled_ || !(late ? c->hasLateUpdate_ : c->hasUpdate_)) continue;
-            if (late) {
-                c->OnLateUpdate();
-            } else {
-                c->OnUpdate();
-            }
-            if (!e->activeInHierarchy_) break;
+    if (passListsStale_) RefreshPassLists();
+    ++passDepth_;
+    // An object marked for destruction still gets the rest of its frame.
+    const std::vector<PassEntry>& list = late ? lateList_ : updateList_;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const PassEntry entry = list[i];
+        Component* c = entry.component;
+        if (!RunsNow(*entry.entity, *c)) continue;
+        if (late) {
+            c->OnLateUpdate();
+        } else {
+            c->OnUpdate();
         }
     }
+    EndPass();
+}
+
+void Runtime::EndPass() {
+    if (--passDepth_ > 0) return;
+    deadComponents_.clear();
+    deadEntities_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------- objects
@@ -167,6 +200,7 @@ Entity* Runtime::CreateEntity(std::string name, Entity* parent) {
     auto entity = std::make_shared<Entity>(*this, std::move(name));
     Entity* raw = entity.get();
     entities_.push_back(std::move(entity));
+    ++entityListVersion_;
     if (parent) raw->SetParent(parent, false);
     return raw;
 }
@@ -174,6 +208,7 @@ Entity* Runtime::CreateEntity(std::string name, Entity* parent) {
 void Runtime::ComponentAttached(Component& c) {
     c.createdFrame_ = time_.frameCount;
     c.created_ = true;
+    startPending_ = true;
     c.AttachInstance();
     // Added to an object already on its way out: it goes with it, through OnDestroy like the others.
     if (c.entity_->destroying_) {
@@ -191,6 +226,7 @@ void Runtime::ComponentAttached(Component& c) {
 void Runtime::MarkDestroy(Entity& entity) {
     if (entity.destroying_) return;
     entity.destroying_ = true;
+    ++entityListVersion_;
     ++pendingDestroy_;
     for (auto& c : entity.components_) {
         if (!c->destroying_) {
@@ -246,10 +282,15 @@ void Runtime::DestroyPass() {
         if (undelivered) continue;
         for (auto& e : entities_) {
             if (!e->destroying_) {
-                const auto gone = std::erase_if(e->components_, [](const std::shared_ptr<Component>& c) {
-                    return c->destroying_ && !c->created_;
+                const auto gone = std::erase_if(e->components_, [this](const std::shared_ptr<Component>& c) {
+                    const bool freed = c->destroying_ && !c->created_;
+                    if (freed && passDepth_ > 0) deadComponents_.push_back(c);
+                    return freed;
                 });
-                if (gone > 0) ++e->componentsVersion_;
+                if (gone > 0) {
+                    ++e->componentsVersion_;
+                    passListsStale_ = true;
+                }
             }
         }
         // Detach destroyed entities from surviving parents, then drop them (their Refs expire).
@@ -263,16 +304,35 @@ void Runtime::DestroyPass() {
         for (auto& e : entities_) {
             if (e->destroying_) dying.push_back(e);
         }
+        if (!dying.empty()) {
+            passListsStale_ = true;
+            ++entityListVersion_;
+        }
+        if (passDepth_ > 0) deadEntities_.insert(deadEntities_.end(), dying.begin(), dying.end());
         std::erase_if(entities_, [](const std::shared_ptr<Entity>& e) { return e->destroying_; });
         dying.clear();
     }
 }
 
 Entity* Runtime::FindEntity(const std::string& name) const {
-    for (auto& e : entities_) {
-        if (!e->IsDestroying() && e->Name() == name) return e.get();
+    // Screens look the same few objects up every frame, among hundreds.
+    constexpr std::size_t kKeptAnswers = 16;
+    if (foundVersion_ != entityListVersion_) {
+        foundVersion_ = entityListVersion_;
+        found_.clear();
     }
-    return nullptr;
+    for (const FoundEntity& f : found_) {
+        if (f.name == name) return f.entity;
+    }
+    Entity* entity = nullptr;
+    for (auto& e : entities_) {
+        if (!e->IsDestroying() && e->Name() == name) {
+            entity = e.get();
+            break;
+        }
+    }
+    if (found_.size() < kKeptAnswers) found_.push_back({name, entity});
+    return entity;
 }
 
 // ---------------------------------------------------------------------------------------------- screens

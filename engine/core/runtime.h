@@ -91,6 +91,9 @@ public:
     void Destroy(Component* component);
     const std::vector<std::shared_ptr<Entity>>& Entities() const { return entities_; }
     Entity* FindEntity(const std::string& name) const;
+    // Moves on whenever an object is created, marked for destruction, freed or renamed, so that a look-up
+    // by name can be kept.
+    std::uint64_t EntityListVersion() const { return entityListVersion_; }
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
         for (auto& e : entities_) {
@@ -179,6 +182,11 @@ private:
     static void RefuseModuleReplacement(const std::type_info& type);
     void StartPass();
     void UpdatePass(bool late);
+    void RefreshPassLists();
+    void EndPass();
+    static bool RunsNow(const Entity& e, const Component& c);
+    // Something may have become startable: a component added or enabled, an object activated.
+    void MarkStartPending() { startPending_ = true; }
     void FadeStep();
     void SwitchScreen();
     void DestroyPass();
@@ -197,6 +205,32 @@ private:
 
     std::vector<std::shared_ptr<Entity>> entities_;
     std::size_t pendingDestroy_ = 0;
+    std::uint64_t entityListVersion_ = 0;
+    // Recent answers of FindEntity (misses too), good for this version of the object list.
+    struct FoundEntity {
+        std::string name;
+        Entity* entity;
+    };
+    mutable std::vector<FoundEntity> found_;
+    mutable std::uint64_t foundVersion_ = 0;
+
+    // The started components with each per-frame hook, in the order the passes visit them. Only the
+    // start pass and the freeing of objects change who is in them; activity and enabling are read as
+    // each one's turn comes, as before.
+    struct PassEntry {
+        Entity* entity;
+        Component* component;
+    };
+    std::vector<PassEntry> fixedList_;
+    std::vector<PassEntry> updateList_;
+    std::vector<PassEntry> lateList_;
+    bool passListsStale_ = true;
+    bool startPending_ = true;  // false: the start pass has nobody to start
+    int passDepth_ = 0;         // frame passes running now
+    // What is freed while a pass runs stays allocated until it ends, so its list never points at freed
+    // memory.
+    std::vector<std::shared_ptr<Entity>> deadEntities_;
+    std::vector<std::shared_ptr<Component>> deadComponents_;
 
     struct Screen {
         std::string name;

@@ -147,15 +147,25 @@ void AutoPlayer::OnUpdate() {
             return;
         }
     }
-    for (std::string_view name : ButtonsToPress()) {
+    const std::vector<std::string_view> names = ButtonsToPress();
+    if (buttonObjectsVersion_ != runtime.EntityListVersion() || buttonObjectNames_ != names) {
+        buttonObjectsVersion_ = runtime.EntityListVersion();
+        buttonObjectNames_ = names;
+        buttonObjects_.clear();
         for (const auto& entity : runtime.Entities()) {
-            if (entity->Name() != name || !entity->ActiveInHierarchy()) continue;
-            ButtonView* button = entity->GetComponent<ButtonView>();
-            if (button && StartTap(*button)) {
-                ++presses;
-                sinceLastPress_ = 0.0f;
-                return;
-            }
+            const auto it = std::find(names.begin(), names.end(), entity->Name());
+            if (it != names.end()) buttonObjects_.emplace_back(it - names.begin(), entity.get());
+        }
+        std::stable_sort(buttonObjects_.begin(), buttonObjects_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    for (const auto& [rank, entity] : buttonObjects_) {
+        if (!entity->ActiveInHierarchy()) continue;
+        ButtonView* button = entity->GetComponent<ButtonView>();
+        if (button && StartTap(*button)) {
+            ++presses;
+            sinceLastPress_ = 0.0f;
+            return;
         }
     }
 }

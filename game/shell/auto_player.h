@@ -13,6 +13,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -55,6 +56,11 @@ private:
     std::optional<glm::vec2> tapAt_;  // a tap's finger is down here
     int movesThisArrangement_ = 0;
     std::vector<std::pair<const void*, const void*>> triedMoves_;  // (gear, target cell), this arrangement
+    // The objects named like a preferred button, by preference then in object order, as of this
+    // version of the object list: looked up again only when objects come, go or are renamed.
+    std::vector<std::pair<std::size_t, engine::Entity*>> buttonObjects_;
+    std::vector<std::string_view> buttonObjectNames_;
+    std::uint64_t buttonObjectsVersion_ = ~std::uint64_t{0};
     engine::Ref<GameManager> watchedBattle_;
     bool battleEndSeen_ = false;
 };

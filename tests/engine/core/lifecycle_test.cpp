@@ -129,6 +129,96 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectStartsWhenActivated) {
     EXPECT_EQ(Take(), (std::vector<std::string>{"x:enable", "x:start", "x:update", "x:late"}));
 }
 
+// Whatever makes a component startable again, after frames in which nothing was left to start, is seen
+// by the next start pass; an object switched on by an earlier object's OnStart starts in the same pass.
+struct Enabler : Component {
+    Component* enable = nullptr;
+    Entity* activate = nullptr;
+    bool onStart = false;
+    void Act() {
+        if (enable) enable->SetEnabled(true);
+        if (activate) activate->SetActive(true);
+    }
+    void OnStart() override {
+        if (onStart) Act();
+    }
+    void OnUpdate() override {
+        if (!onStart && GetRuntime().GetTime().frameCount == 4) Act();
+    }
+};
+
+TEST_F(LifecycleTest, ComponentsBecomingStartableAfterIdleFramesStillStart) {
+    // In list order: enabler, d, s, idle, early, first, next.
+    Runtime rt;
+    auto* enabler = rt.CreateEntity("enabler")->AddComponent<Enabler>();
+    auto* disabled = rt.CreateEntity("d")->AddComponent<Tracer>("d");
+    disabled->SetEnabled(false);
+    Entity* sleeper = rt.CreateEntity("s");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Tracer>("s");
+    enabler->enable = disabled;
+    enabler->activate = sleeper;
+    Entity* idle = rt.CreateEntity("idle");
+    idle->SetActive(false);
+    idle->AddComponent<Tracer>("i");
+    auto* early = rt.CreateEntity("early")->AddComponent<Enabler>();
+    early->onStart = true;
+    early->activate = idle;  // already passed over when "early" starts: "idle" starts on the next frame
+    auto* first = rt.CreateEntity("first")->AddComponent<Enabler>();
+    first->onStart = true;
+    Entity* next = rt.CreateEntity("next");
+    next->SetActive(false);
+    next->AddComponent<Tracer>("n");
+    first->activate = next;  // still ahead when "first" starts: "next" starts in that very pass
+    Take();
+
+    rt.Tick();  // frame 1
+    EXPECT_EQ(Take(), (std::vector<std::string>{"i:enable", "n:enable", "n:start", "n:update", "n:late"}));
+    rt.Tick();  // frame 2: "idle" starts
+    EXPECT_EQ(Take(), (std::vector<std::string>{"i:start", "i:update", "n:update", "i:late", "n:late"}));
+    rt.Tick();  // frame 3: nobody left to start
+    EXPECT_EQ(Take(), (std::vector<std::string>{"i:update", "n:update", "i:late", "n:late"}));
+    rt.Tick();  // frame 4: the enabler's update wakes "d" and "s", which start on the next frame
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"d:enable", "s:enable", "i:update", "n:update", "i:late", "n:late"}));
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"d:start", "s:start", "d:update", "s:update", "i:update",
+                                                "n:update", "d:late", "s:late", "i:late", "n:late"}));
+}
+
+// A screen built from inside a frame frees the old screen's objects while the passes are still going:
+// those not yet reached get no more hooks, and the new screen's wait for their start.
+struct ScreenSwitcher : Component {
+    int target = 1;
+    void OnUpdate() override {
+        if (GetRuntime().GetTime().frameCount == 2) GetRuntime().StartScreen(target);
+    }
+};
+
+TEST_F(LifecycleTest, ScreenBuiltDuringTheUpdatesLeavesTheRestOfTheFrameSafe) {
+    Runtime rt;
+    rt.AddScreen("old", [](Runtime& r) {
+        r.CreateEntity("before")->AddComponent<Tracer>("before");
+        r.CreateEntity("after")->AddComponent<Tracer>("after");
+    });
+    rt.AddScreen("new", [](Runtime& r) { r.CreateEntity("fresh")->AddComponent<Tracer>("fresh"); });
+    // First in the list, so the old screen's objects are still to come when it switches.
+    Entity* keeper = rt.CreateEntity("keeper");
+    keeper->KeepAcrossScreens();
+    keeper->AddComponent<ScreenSwitcher>();
+    keeper->AddComponent<Tracer>("keeper");
+    rt.StartScreen(0);
+    rt.Tick();
+    Take();
+    rt.Tick();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"before:disable", "before:destroy", "after:disable", "after:destroy",
+                                        "fresh:create", "fresh:enable", "keeper:update", "keeper:late"}));
+    rt.Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"fresh:start", "keeper:update", "fresh:update", "keeper:late",
+                                                "fresh:late"}));
+}
+
 struct Collector : Component {
     std::vector<std::string>* log = nullptr;
     void OnDestroy() override { log->push_back("collected"); }
