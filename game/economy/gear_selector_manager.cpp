@@ -8,6 +8,7 @@
 #include "game/retention/mission_tutorials.h"
 
 #include <algorithm>
+#include <span>
 
 namespace game {
 
@@ -379,14 +380,6 @@ void GearSelectorManager::FillToThreeFirstRoll(Pool& list, float coins, int pric
     }
 }
 
-namespace {
-struct WeightedPool {
-    Pool* pool;
-    int weight;
-    bool repeats;  // a pick stays in the pool: the same entry may come again in this roll
-};
-}  // namespace
-
 Pool GearSelectorManager::RollMixed(float coins, bool affordable) {
     Pool numbers = AvailableNumbers(std::nullopt, kMixedNumberLevelBelow);
     Pool perks = AvailablePerks();
@@ -396,6 +389,17 @@ Pool GearSelectorManager::RollMixed(float coins, bool affordable) {
                                   {&perks, kMixPerks, false},
                                   {&weapons, kMixWeapons, false},
                                   {&rares, kMixRares, false}};
+    return RollWeighted(kinds, coins, affordable);
+}
+
+Pool GearSelectorManager::RollNoWeapon(float coins, bool affordable) {
+    Pool numbers = AvailableNumbers();
+    Pool perks = AvailablePerks();
+    const WeightedPool kinds[] = {{&numbers, kNoWeaponNumbers, false}, {&perks, kNoWeaponPerks, false}};
+    return RollWeighted(kinds, coins, affordable);
+}
+
+Pool GearSelectorManager::RollWeighted(std::span<const WeightedPool> kinds, float coins, bool affordable) {
     Pool offer;
     engine::Random& rng = Rng();
     while (static_cast<int>(offer.size()) < kOfferSize) {
@@ -411,32 +415,6 @@ Pool GearSelectorManager::RollMixed(float coins, bool affordable) {
             GearData* pick = PickFromPool(*k.pool, coins, affordable, rng);
             offer.push_back(pick);
             if (!k.repeats) Remove(*k.pool, pick);
-            break;
-        }
-    }
-    FinalizeRoll(offer);
-    return offer;
-}
-
-Pool GearSelectorManager::RollNoWeapon(float coins, bool affordable) {
-    Pool numbers = AvailableNumbers();
-    Pool perks = AvailablePerks();
-    const WeightedPool kinds[] = {{&numbers, kNoWeaponNumbers, false}, {&perks, kNoWeaponPerks, false}};
-    Pool offer;
-    engine::Random& rng = Rng();
-    while (static_cast<int>(offer.size()) < kOfferSize) {
-        int total = 0;
-        for (const WeightedPool& k : kinds) total += k.pool->empty() ? 0 : k.weight;
-        if (total == 0) break;
-        const int r = rng.Range(0, total);
-        int sum = 0;
-        for (const WeightedPool& k : kinds) {
-            if (k.pool->empty()) continue;
-            sum += k.weight;
-            if (sum <= r) continue;
-            GearData* pick = PickFromPool(*k.pool, coins, affordable, rng);
-            offer.push_back(pick);
-            Remove(*k.pool, pick);
             break;
         }
     }

@@ -9,6 +9,7 @@
 #include "game/core/singleton.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace game {
@@ -109,6 +110,13 @@ private:
     void FillToThreeFirstRoll(Pool& list, float coins, int priceClamp, engine::Random& rng);
     Pool RollMixed(float coins, bool affordable);
     Pool RollNoWeapon(float coins, bool affordable);
+    // One kind of gear drawn by its weight among the kinds with entries left, until the offer is full.
+    struct WeightedPool {
+        Pool* pool;
+        int weight;
+        bool repeats;  // a pick stays in the pool: the same entry may come again in this roll
+    };
+    Pool RollWeighted(std::span<const WeightedPool> kinds, float coins, bool affordable);
     Pool RollWeaponMix(float coins, bool affordable);
     Pool PickWeaponsFromPool(const Pool& pool, float coins, bool affordable);
     void FinalizeRoll(Pool& list) const;

@@ -3,8 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_system.h"
 #include "game/board/active_grid.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear.h"
@@ -14,6 +12,7 @@
 #include "game/shell/auto_powerups.h"
 #include "game/shell/auto_shopper.h"
 #include "game/shell/board_planner.h"
+#include "game/shell/finger_tap.h"
 #include "game/shell/views.h"
 
 #include <algorithm>
@@ -100,20 +99,10 @@ void AutoPlayer::ContinueBoardMove() {
 }
 
 bool AutoPlayer::StartTap(ButtonView& button) {
-    if (!button.interactable || !button.IsActiveAndEnabled()) return false;
-    engine::Entity& entity = button.GetEntity();
-    const engine::UiRect* rect = entity.GetComponent<engine::UiRect>();
-    engine::UiSystem* ui = GetRuntime().Find<engine::UiSystem>();
-    if (!rect || !ui || !engine::UiEventSystem::InteractionAllowed(entity)) return false;
-    ui->PrepareForInput();
-    const engine::RectF r = rect->ScreenRect();
-    const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    // The finger lands on whatever is on top there: a button under a panel is not the one it would press.
-    const engine::Entity* hit = ui->Events().Raycast(centre).entity;
-    while (hit && hit != &entity) hit = hit->Parent();
-    if (!hit) return false;
-    GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, centre, 0});
-    tapAt_ = centre;
+    const std::optional<glm::vec2> at = TapPointOf(GetRuntime(), button);
+    if (!at) return false;
+    GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, *at, 0});
+    tapAt_ = *at;
     return true;
 }
 

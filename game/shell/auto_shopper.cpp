@@ -3,9 +3,6 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui_event_system.h"
-#include "engine/ui/ui_rect.h"
-#include "engine/ui/ui_system.h"
 #include "game/board/active_grid.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear.h"
@@ -13,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/economy/no_weapon_popup.h"
 #include "game/economy/ui_gear_purchase.h"
+#include "game/shell/finger_tap.h"
 
 #include <algorithm>
 #include <vector>
@@ -182,20 +180,10 @@ bool AutoShopper::StartPurchase() {
 }
 
 bool AutoShopper::StartTap(ButtonView& button) {
-    if (!button.interactable || !button.IsActiveAndEnabled()) return false;
-    engine::Entity& entity = button.GetEntity();
-    const engine::UiRect* rect = entity.GetComponent<engine::UiRect>();
-    engine::UiSystem* ui = GetRuntime().Find<engine::UiSystem>();
-    if (!rect || !ui || !engine::UiEventSystem::InteractionAllowed(entity)) return false;
-    ui->PrepareForInput();
-    const engine::RectF r = rect->ScreenRect();
-    const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    // Only where nothing covers the button.
-    const engine::Entity* hit = ui->Events().Raycast(centre).entity;
-    while (hit && hit != &entity) hit = hit->Parent();
-    if (!hit) return false;
-    GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, centre, 0});
-    tapAt_ = centre;
+    const std::optional<glm::vec2> at = TapPointOf(GetRuntime(), button);
+    if (!at) return false;
+    GetRuntime().Get<engine::Input>().Inject({engine::PointerPhase::Down, *at, 0});
+    tapAt_ = *at;
     return true;
 }
 
