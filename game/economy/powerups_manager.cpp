@@ -106,7 +106,12 @@ void PowerupsManager::OnUpdate() {
 
 void PowerupsManager::OnClaimed() {
     recentPowerupIndices.clear();
-    if (GameManager* gm = GameManager::Instance()) gm->SwitchGameState(GameManager::GameState::Combat);
+    // Back to the fight the panel interrupted. A panel opened by a wave's last kill sits over the
+    // scroll to the next wave, which has taken the state on meanwhile: that scroll, not the panel,
+    // decides what comes next, or the battle would wait in a fight with no wave for ever.
+    if (GameManager* gm = GameManager::Instance(); gm && gm->state == GameManager::GameState::Powerups) {
+        gm->SwitchGameState(GameManager::GameState::Combat);
+    }
     NextThreshold();
 }
 

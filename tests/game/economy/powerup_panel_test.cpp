@@ -154,6 +154,24 @@ TEST_F(PowerupPanelTest, WithNothingToPayForThePanelLeadsBackToTheFight) {
     EXPECT_FALSE(panel->closeButton->Visible());
 }
 
+// A wave's last kill can open the panel in the frame before the scroll to the next wave begins; the
+// scroll then takes the state on under the panel. The choice must leave it to the scroll: going back
+// to Combat would leave the battle in a fight with no wave, waiting for ever.
+TEST_F(PowerupPanelTest, AChoiceMadeOverTheScrollLeavesTheStateToTheScroll) {
+    Open(100.0f);
+    EXPECT_EQ(gm->state, State::Powerups);
+    gm->SwitchGameState(State::Transitioning);
+    PowerupCard* card = nullptr;
+    for (int k = 0; k < 3 && !card; ++k) {
+        if (Card(k)->buyButton->interactable) card = Card(k);
+    }
+    ASSERT_NE(card, nullptr) << "100 coins pay for some card";
+    ASSERT_TRUE(card->buyButton->Press());
+    EXPECT_EQ(gm->state, State::Transitioning);
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_EQ(gm->state, State::Transitioning);
+}
+
 TEST_F(PowerupPanelTest, APaymentTheBalanceRefusesBuysNothing) {
     Open(100.0f);
     PowerupCard* card = Card(2);
