@@ -1,7 +1,6 @@
 #include "game/screens/battle_hud.h"
 
 #include "engine/core/runtime.h"
-#include "engine/tween/tweens.h"
 #include "game/battle/wave_manager.h"
 #include "game/core/canvas_data.h"
 #include "game/core/game_manager.h"
@@ -71,22 +70,6 @@ void BattleHud::OnUpdate() {
     const CanvasData* canvas = CanvasData::Instance();
     const bool reviveOpen = canvas && IsShown(canvas->revivePanel.Get());
     if (homeButton) SetShown(homeButton.Get(), !gm->gameOver && !gm->IsRevivePending() && !reviveOpen);
-}
-
-void BattleHud::ShowRefusal() {
-    engine::Entity* notice = refusalNotice.Get();
-    if (!notice) return;
-    notice->SetActive(true);
-    refusalTimer_.Kill();
-    engine::Ref<engine::Entity> ref(notice);
-    refusalTimer_ = GetRuntime()
-                        .Get<engine::Tweens>()
-                        .DelayedCall(kRefusalSeconds,
-                                     [ref] {
-                                         if (engine::Entity* n = ref.Get()) n->SetActive(false);
-                                     })
-                        .SetUnscaled()
-                        .SetTarget(this);
 }
 
 void BattleHud::LeaveForHome() {

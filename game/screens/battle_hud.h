@@ -4,7 +4,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/tween/tween.h"
 #include "game/shell/views.h"
 
 namespace game::screens {
@@ -17,16 +16,12 @@ public:
     engine::Ref<TextView> fieldText;  // what the battlefield holds until the fighters are drawn
     engine::Ref<ButtonView> startWaveButton;
     engine::Ref<ButtonView> homeButton;
-    // Shown for a moment when the wave button is pressed without a weapon gear on the board.
-    engine::Ref<engine::Entity> refusalNotice;
-    static constexpr float kRefusalSeconds = 2.0f;  // real seconds, whatever the battle's speed
 
     void OnStart() override;
     void OnUpdate() override;
 
     // Saves the run at its current wave and goes home; the home screen then offers to continue.
     void LeaveForHome();
-    void ShowRefusal();
 
 private:
     int shownWave_ = -1;
@@ -34,7 +29,6 @@ private:
     int shownState_ = -1;
     bool shownRunning_ = false;
     int shownLeft_ = -1;
-    engine::Tween refusalTimer_;
 };
 
 }  // namespace game::screens

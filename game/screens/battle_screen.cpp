@@ -441,22 +441,6 @@ WaveUI* BuildWaveDisplay(engine::Entity* canvas, WaveManager* waves, TextView* w
     return ui;
 }
 
-// The refusal of the wave button without a weapon gear on the board, over the state line above it.
-void BuildNoWeaponNotice(engine::Entity* canvas, BattleHud* hud, WaveManager* waves) {
-    // Clear of the pipe's funnel on the left and of the line it covers.
-    engine::Entity* plate = AddPanel(canvas, "NoWeaponNotice", {150, 1530, 780, 130}, Look::Panel);
-    plate->GetComponent<engine::UiImage>()->color = art::Palette::Night;
-    TextView* text = AddText(plate, "NoWeaponText", {24, 10, 732, 110},
-                             "Put a weapon gear on the board first", Look::Title);
-    text->GetEntity().GetComponent<engine::UiText>()->color = art::Palette::Tangerine;
-    plate->SetActive(false);
-    hud->refusalNotice = plate;
-    engine::Ref<BattleHud> ref(hud);
-    waves->noWeaponPopup = [ref] {
-        if (BattleHud* h = ref.Get()) h->ShowRefusal();
-    };
-}
-
 // "BOSS INCOMING!" across the battlefield, from the move on to a boss wave until the boss appears.
 engine::Entity* BuildBossBanner(engine::Entity* canvas) {
     engine::Entity* banner = AddPanel(canvas, "BossIncoming", {90, 330, 900, 150}, Look::Bar);
@@ -550,7 +534,6 @@ void BuildBattleScreen(engine::Runtime& runtime) {
                                            [stateText](DraggableItem*) { SetShown(stateText, true); });
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
-    BuildNoWeaponNotice(canvas, hud, waves);
     BuildMotorButton(runtime, canvas);
     BuildShopView(runtime, canvas, gm);
 
