@@ -509,7 +509,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     wavesHost->AddComponent<BattlefieldCatchUp>(scroller, fighter);
 
     gm->coinsmanager = runtime.CreateEntity("CoinsManager")->AddComponent<CoinsManager>();
-    DragManager* drag = BuildBoard(runtime, content, rig);
+    BuildBoard(runtime, content, rig);
 
     engine::Entity* canvas = AddCanvas(runtime, "BattleCanvas");
     auto* canvasData = canvas->AddComponent<CanvasData>();
@@ -525,13 +525,9 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     canvasData->WaveText = hud->waveText;
     BuildWaveDisplay(canvas, waves, hud->waveText.Get());
     waves->bossIncomingObj = BuildBossBanner(canvas);
+    // The shop covers this line while it is open, the sell zone under its cards included: it alone
+    // decides when the line shows.
     hud->stateText = AddText(canvas, "State", {90, 1540, 900, 100}, "", Look::Plain);
-    // The sell zone lies where the state line is: the line steps aside while a bought gear is held.
-    TextView* stateText = hud->stateText.Get();
-    drag->OnPurchasedGearDrag.Subscribe(stateText,
-                                        [stateText](DraggableItem*) { SetShown(stateText, false); });
-    drag->OnPurchasedGearDragEnd.Subscribe(stateText,
-                                           [stateText](DraggableItem*) { SetShown(stateText, true); });
     hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
     BuildMotorButton(runtime, canvas);
