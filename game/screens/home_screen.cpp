@@ -5,12 +5,88 @@
 #include "game/economy/diamond_manager.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
+#include "game/shell/home_screen_panels.h"
+
+#include <vector>
 
 namespace game::screens {
+
+namespace {
+
+// The area between the top bar and the navigation row, where one panel shows at a time.
+constexpr Box kPanelArea{0, 160, 1080, 1580};
+constexpr float kNavTop = 1750;
+constexpr float kNavHeight = 170;
+
+struct NavEntry {
+    std::string label;
+    int levelToUnlock = 0;
+    HomeScreenPanels* panel = nullptr;
+};
+
+// A panel of the home screen: an empty area under the top bar with the panel component on it.
+template <typename PanelT = HomeScreenPanels>
+PanelT* AddHomePanel(engine::Entity* canvas, const std::string& name) {
+    engine::Entity* root = AddPanel(canvas, name, kPanelArea, Look::Plain);
+    return root->AddComponent<PanelT>();
+}
+
+// The bottom row: one button per panel, evenly spread, each with its highlight and lock.
+ButtonSelectionManager* BuildNavigation(engine::Entity* canvas, const std::vector<NavEntry>& entries) {
+    engine::Entity* row = AddPanel(canvas, "Navigation", {0, kNavTop, 1080, kNavHeight}, Look::Bar);
+    auto* manager = row->AddComponent<ButtonSelectionManager>();
+    const float width = 1080.0f / static_cast<float>(entries.empty() ? 1 : entries.size());
+    float x = 0;
+    for (const NavEntry& entry : entries) {
+        engine::Entity* slot = AddPanel(row, "Nav_" + entry.label, {x, 0, width, kNavHeight}, Look::Bar);
+        auto* button = slot->AddComponent<PanelButtons>();
+        button->levelToUnlock = entry.levelToUnlock;
+        button->selectedCanvas = AddPanel(slot, "Selected", {8, 8, width - 16, kNavHeight - 16}, Look::Card);
+        button->Button =
+            AddButton(slot, "Button", {14, 20, width - 28, kNavHeight - 40}, entry.label, Look::Secondary);
+        engine::Entity* lock = AddPanel(slot, "Lock", {14, 20, width - 28, kNavHeight - 40}, Look::Dim);
+        AddText(lock, "LockText", {0, 20, width - 28, kNavHeight - 80},
+                "LEVEL " + std::to_string(entry.levelToUnlock), Look::Plain);
+        button->lockSprite = lock;
+        button->Panel = entry.panel;
+        manager->panelButtons.emplace_back(button);
+        x += width;
+    }
+    return manager;
+}
+
+}  // namespace
 
 void BuildHomeScreen(engine::Runtime& runtime) {
     engine::Entity* canvas = AddCanvas(runtime, "HomeCanvas");
     auto* home = canvas->AddComponent<HomeScreenManager>();
+
+    // The battle panel: the level to play next and the way into it.
+    HomeScreenPanels* battlePanel = AddHomePanel(canvas, "HomePanel");
+    engine::Entity* battle = &battlePanel->GetEntity();
+    AddText(battle, "Title", {90, 100, 900, 200}, "COGSTORM", Look::Big);
+    engine::Entity* level = AddPanel(battle, "LevelCard", {140, 400, 800, 480});
+    home->levelText = AddText(level, "LevelNumber", {40, 50, 720, 160}, "Level 1", Look::Title);
+    home->mapNameText = AddText(level, "MapName", {40, 220, 720, 100}, "", Look::Plain);
+    home->wavesText = AddText(level, "Waves", {40, 320, 720, 100}, "", Look::Plain);
+    home->playButton = AddButton(battle, "PlayButton", {240, 1020, 600, 180}, "PLAY", Look::Primary);
+
+    engine::Entity* offer = AddPanel(battle, "HomeCoinOffer", {90, 1220, 900, 340}, Look::Card);
+    AddText(offer, "OfferTitle", {40, 20, 820, 90}, "Watch an ad for double coins", Look::Plain);
+    home->coinsFromLvlLabel = AddText(offer, "OfferCoins", {40, 105, 820, 90}, "", Look::Title);
+    home->homeCoinOfferButton = AddButton(offer, "OfferWatch", {60, 205, 380, 115}, "WATCH", Look::Reward);
+    home->homeCoinCancelButton =
+        AddButton(offer, "OfferCancel", {480, 205, 360, 115}, "NO THANKS", Look::Secondary);
+    offer->SetActive(false);
+    home->homeCoinOfferRoot = offer;
+
+    // The bottom navigation: the battle panel first, then one line per home-screen panel (its label,
+    // the displayed player level that unlocks it, and its panel built under the canvas).
+    std::vector<NavEntry> navigation;
+    navigation.push_back({"BATTLE", 0, battlePanel});
+    // Each further panel is one line here, e.g.
+    //   navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
+    home->buttonSelectionManager = BuildNavigation(canvas, navigation);
 
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 160}, Look::Bar);
     TextView* coins = AddBalance(top, "Coins", {30, 24, 440, 112}, "icon/coin");
@@ -22,13 +98,6 @@ void BuildHomeScreen(engine::Runtime& runtime) {
         gems->UpdateDiamondText();
     }
 
-    AddText(canvas, "Title", {90, 260, 900, 200}, "COGSTORM", Look::Big);
-    engine::Entity* level = AddPanel(canvas, "LevelCard", {140, 560, 800, 520});
-    home->levelText = AddText(level, "LevelNumber", {40, 60, 720, 160}, "Level 1", Look::Title);
-    home->mapNameText = AddText(level, "MapName", {40, 230, 720, 100}, "", Look::Plain);
-    home->wavesText = AddText(level, "Waves", {40, 340, 720, 100}, "", Look::Plain);
-    home->playButton = AddButton(canvas, "PlayButton", {240, 1180, 600, 180}, "PLAY", Look::Primary);
-
     // The saved run's question sits above everything else.
     const Modal popupModal = AddModal(canvas, "SavePopup", {90, 640, 900, 560});
     auto* popup = popupModal.root->AddComponent<GameSavePopup>();
@@ -37,15 +106,6 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     popup->continueButton = AddButton(popupRoot, "Continue", {60, 340, 360, 150}, "CONTINUE", Look::Primary);
     popup->cancelButton = AddButton(popupRoot, "Cancel", {480, 340, 360, 150}, "NEW BATTLE", Look::Secondary);
     home->savePopup = popup;
-
-    engine::Entity* offer = AddPanel(canvas, "HomeCoinOffer", {90, 1420, 900, 380}, Look::Card);
-    AddText(offer, "OfferTitle", {40, 30, 820, 90}, "Watch an ad for double coins", Look::Plain);
-    home->coinsFromLvlLabel = AddText(offer, "OfferCoins", {40, 120, 820, 90}, "", Look::Title);
-    home->homeCoinOfferButton = AddButton(offer, "OfferWatch", {60, 230, 380, 120}, "WATCH", Look::Reward);
-    home->homeCoinCancelButton =
-        AddButton(offer, "OfferCancel", {480, 230, 360, 120}, "NO THANKS", Look::Secondary);
-    offer->SetActive(false);
-    home->homeCoinOfferRoot = offer;
 }
 
 }  // namespace game::screens

@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
 #include "game/core/game_save_popup.h"
+#include "game/shell/home_screen_panels.h"
 #include "game/shell/views.h"
 
 namespace game {
@@ -17,6 +18,7 @@ public:
     engine::Ref<TextView> coinsText;
     engine::Ref<ButtonView> playButton;
     engine::Ref<GameSavePopup> savePopup;
+    engine::Ref<ButtonSelectionManager> buttonSelectionManager;
     engine::Ref<engine::Entity> homeCoinOfferRoot;
     engine::Ref<ButtonView> homeCoinOfferButton;
     engine::Ref<ButtonView> homeCoinCancelButton;
