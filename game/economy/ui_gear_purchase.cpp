@@ -325,7 +325,9 @@ void UIGearPurchase::Initialize() {
 
 void UIGearPurchase::OnGameStateChanged(GameManager::GameState state) {
     if (state == GameManager::GameState::GearArrange) {
-        OnShow(false);
+        // The battle's first shop opens before the session enters arranging: that entry finds the
+        // shop open with its first offer, and a second roll would only throw that offer away.
+        if (!shown) OnShow(false);
     } else if (state == GameManager::GameState::Combat) {
         OnHide();
     }
@@ -409,6 +411,7 @@ void UIGearPurchase::GenerateOffer(bool first, bool reroll) {
     }
     selector->ForceFirstTimeRoll = first;
     selectedGearType = selector->GetGearRollForCurrentWave(Balance(), first, reroll);
+    ++offersRolled;
 }
 
 void UIGearPurchase::RestartFilling() {

@@ -102,6 +102,7 @@ public:
     engine::Ref<TextView> RerollPriceText;
     bool shown = false;
     int initializations = 0;
+    int offersRolled = 0;  // offers generated this battle: one per opening, one per reroll
 
     void OnStart() override;
     void OnDestroy() override;

@@ -153,6 +153,23 @@ TEST_F(ShopScenario, TheFirstShopShowsItsPricesAndRerollsRiseFromFree) {
     EXPECT_EQ(shop->RerollPriceText->Text(), "3");
 }
 
+// The first shop opens before the session enters arranging; that entry must not roll it again, or
+// the cards the player sees come from a second draw and the first is thrown away.
+TEST_F(ShopScenario, EveryOpeningAndRerollRollsOneOffer) {
+    EXPECT_EQ(shop->offersRolled, 1) << "battle start";
+    Tap("Reroll");
+    ASSERT_TRUE(CardsFilled());
+    EXPECT_EQ(shop->offersRolled, 2);
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(shop->offersRolled, 3) << "the next arranging phase";
+    // Arranging entered again while the shop stands open keeps its cards.
+    const GearData shown = *Card(0)->entry;
+    gm->SwitchGameState(GameManager::GameState::GearArrange);
+    runtime->RunFrames(30);
+    EXPECT_EQ(shop->offersRolled, 3);
+    EXPECT_EQ(Card(0)->entry->type, shown.type);
+}
+
 TEST_F(ShopScenario, ARerollThatCannotBePaidDoesNothing) {
     ads->SetReady(engine::AdType::Rewarded, false);
     ASSERT_TRUE(Reopen());
