@@ -3,6 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui_text.h"
 #include "game/board/drag_manager.h"
 #include "game/board/draggable_item.h"
@@ -227,8 +228,16 @@ void UIGearOption::OnGearAttached(bool attached, GearHolder* holder) {
         }
         return;
     }
-    const Gear* g = holder ? holder->attachedGear.Get() : nullptr;
+    Gear* g = holder ? holder->attachedGear.Get() : nullptr;
     if (!g || !g->gearData) return;
+    if (gearScale != 1.0f) {
+        // The cell grew the gear in to its board size; on the card it grows in to the card's.
+        engine::Entity& e = g->GetEntity();
+        auto& tweens = GetRuntime().Get<engine::Tweens>();
+        tweens.KillTweensOf(&e);
+        e.SetLocalScale(0.0f);
+        tweens.Scale(&e, Gear::kGrownScale * gearScale, Gear::kGrowSeconds).SetEase(engine::Ease::OutBack);
+    }
     entry = *g->gearData;
     price = EntryPrice(*entry);
     if (TextView* label = gearPrice.Get()) label->SetText(PriceLabel(price));
