@@ -3,6 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui_text.h"
 #include "game/board/drag_manager.h"
 #include "game/board/draggable_item.h"
@@ -227,8 +228,16 @@ void UIGearOption::OnGearAttached(bool attached, GearHolder* holder) {
         }
         return;
     }
-    const Gear* g = holder ? holder->attachedGear.Get() : nullptr;
+    Gear* g = holder ? holder->attachedGear.Get() : nullptr;
     if (!g || !g->gearData) return;
+    if (gearScale != 1.0f) {
+        // The cell grew the gear in to its board size; on the card it grows in to the card's.
+        engine::Entity& e = g->GetEntity();
+        auto& tweens = GetRuntime().Get<engine::Tweens>();
+        tweens.KillTweensOf(&e);
+        e.SetLocalScale(0.0f);
+        tweens.Scale(&e, Gear::kGrownScale * gearScale, Gear::kGrowSeconds).SetEase(engine::Ease::OutBack);
+    }
     entry = *g->gearData;
     price = EntryPrice(*entry);
     if (TextView* label = gearPrice.Get()) label->SetText(PriceLabel(price));
@@ -325,7 +334,9 @@ void UIGearPurchase::Initialize() {
 
 void UIGearPurchase::OnGameStateChanged(GameManager::GameState state) {
     if (state == GameManager::GameState::GearArrange) {
-        OnShow(false);
+        // The battle's first shop opens before the session enters arranging: that entry finds the
+        // shop open with its first offer, and a second roll would only throw that offer away.
+        if (!shown) OnShow(false);
     } else if (state == GameManager::GameState::Combat) {
         OnHide();
     }
@@ -409,6 +420,7 @@ void UIGearPurchase::GenerateOffer(bool first, bool reroll) {
     }
     selector->ForceFirstTimeRoll = first;
     selectedGearType = selector->GetGearRollForCurrentWave(Balance(), first, reroll);
+    ++offersRolled;
 }
 
 void UIGearPurchase::RestartFilling() {

@@ -47,6 +47,9 @@ public:
     // The offered gear can be picked up: the player can pay for it, or the ad pays.
     bool interactive = false;
     std::optional<GearData> entry;  // what the card offers
+    // The offered gear's size on the card, as a share of its size on the board: a card keeps room
+    // beside it for labels a phone can read. Lifted, the gear takes its board size again.
+    float gearScale = 1.0f;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -102,6 +105,7 @@ public:
     engine::Ref<TextView> RerollPriceText;
     bool shown = false;
     int initializations = 0;
+    int offersRolled = 0;  // offers generated this battle: one per opening, one per reroll
 
     void OnStart() override;
     void OnDestroy() override;

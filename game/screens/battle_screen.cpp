@@ -528,7 +528,7 @@ void BuildBattleScreen(engine::Runtime& runtime) {
     // The shop covers this line while it is open, the sell zone under its cards included: it alone
     // decides when the line shows.
     hud->stateText = AddText(canvas, "State", {90, 1540, 900, 100}, "", Look::Plain);
-    hud->startWaveButton = AddButton(canvas, "StartWave", {240, 1700, 600, 170}, "START WAVE", Look::Primary);
+    hud->startWaveButton = AddButton(canvas, "StartWave", {456, 1700, 384, 170}, "START WAVE", Look::Primary);
     waves->startWaveButton = hud->startWaveButton;
     BuildMotorButton(runtime, canvas);
     BuildShopView(runtime, canvas, gm);

@@ -16,23 +16,28 @@
 #include "game/screens/view_factory.h"
 
 #include <array>
+#include <cctype>
 #include <string>
+#include <vector>
 
 namespace game::screens {
 
 namespace {
 namespace P = art::Palette;
 
-// The offer cards stand in a row under the board (canvas y 1532..1692, above START WAVE), with the
-// reroll button at the row's right end, over the motor shop: 24 px between any two of them. Each
-// card holds its gear's cell at its left and its labels in the column beside it.
+// The offer cards stand in a row under the board (canvas y 1532..1692, above START WAVE), 18 px
+// apart; the reroll button stands in the bottom row, between the speed-up and START WAVE. Each card
+// shows its gear at a little over half its board size at the top left, the price under it, and the
+// labels in the wide column beside it, where the longest names still read at the full label size.
 constexpr float kRowTop = 1532.0f;
 constexpr float kRowHeight = 160.0f;
-constexpr float kCardWidth = 256.0f;
-constexpr std::array<float, 3> kCardLefts{24.0f, 304.0f, 584.0f};
-constexpr Box kRerollBox{864.0f, kRowTop, 192.0f, kRowHeight};
-constexpr float kCellCentreFromLeft = 80.0f;  // canvas px: a whole cell of 160 px at the card's left
-constexpr float kLabelColumnLeft = 160.0f;
+constexpr float kCardWidth = 336.0f;
+constexpr std::array<float, 3> kCardLefts{18.0f, 372.0f, 726.0f};
+constexpr Box kRerollBox{240.0f, 1700.0f, 192.0f, 170.0f};
+constexpr float kCardGearScale = 0.55f;
+constexpr float kGearZoneWidth = 104.0f;        // the gear (88 px) and its price under it
+constexpr glm::vec2 kCellCentre{52.0f, 52.0f};  // from the card's top left
+constexpr float kLineHeight = 44.0f;
 // The canvas meets the world 100 pixels to a unit, centred on the camera, which stands at the origin
 // of the rig that carries it, the board and the cards.
 constexpr float kPixelsPerUnit = 100.0f;
@@ -85,29 +90,31 @@ public:
         r.FillRoundedRect({plate.x + border, plate.y + border, plate.w - 2 * border, 10.0f * scale},
                           4.0f * scale, P::Highlight.WithAlpha(0.12f));
         if (!card->HasGearAttached()) return;
-        const float colX = plate.x + kLabelColumnLeft * scale;
-        const float colW = plate.w - kLabelColumnLeft * scale - 8.0f * scale;
+        const float colX = plate.x + (kGearZoneWidth + 4.0f) * scale;
+        const float colW = (kCardLabelColumnWidth)*scale;
         const std::string& name = card->weaponTypeText ? card->weaponTypeText->Text() : empty_;
         const std::string& effect = card->specialSkillText ? card->specialSkillText->Text() : empty_;
-        if (!name.empty()) {
-            r.DrawText(name, {colX, plate.y + 12.0f * scale, colW, 40.0f * scale},
-                       Label(FitPx(r, name, colW, 36.0f * scale), P::Cream));
+        const std::vector<CardLabelLine> lines = CardLabelLines(r, name, effect, scale);
+        const float lineH = kLineHeight * scale;
+        float y = plate.y + (plate.h - lineH * static_cast<float>(lines.size())) * 0.5f;
+        for (const CardLabelLine& line : lines) {
+            r.DrawText(line.text, {colX, y, colW, lineH},
+                       Label(line.px, line.effect ? EffectColour(*card) : P::Cream, false));
+            y += lineH;
         }
-        if (!effect.empty()) {
-            r.DrawText(effect, {colX, plate.y + 52.0f * scale, colW, 36.0f * scale},
-                       Label(FitPx(r, effect, colW, 30.0f * scale), EffectColour(*card)));
-        }
-        const engine::RectF priceBox{colX, plate.y + plate.h - 70.0f * scale, colW, 56.0f * scale};
+        const engine::RectF priceBox{plate.x + 4.0f * scale, plate.y + 104.0f * scale,
+                                     (kGearZoneWidth - 8.0f) * scale, 48.0f * scale};
         if (card->rvOfferVisible) {
             r.FillRoundedRect(priceBox, 14.0f * scale, P::Gold);
-            r.DrawText("AD", priceBox, Label(36.0f * scale, P::Outline, true));
+            r.DrawText("AD", priceBox, Label(kCardLabelPx * scale, P::Outline, true));
             return;
         }
         const std::string& price = card->gearPrice ? card->gearPrice->Text() : empty_;
         const bool open = card->interactive;
         r.FillRoundedRect(priceBox, 14.0f * scale, open ? P::SlateLight : P::Ink);
         r.DrawText(price, priceBox,
-                   Label(FitPx(r, price, colW - 8.0f * scale, 40.0f * scale), open ? P::Gold : P::Mist));
+                   Label(FitPx(r, price, priceBox.w - 4.0f * scale, kCardLabelPx * scale),
+                         open ? P::Gold : P::Mist));
     }
 
 private:
@@ -137,10 +144,14 @@ UIGearOption* BuildCard(engine::Runtime& runtime, engine::Entity* tray, int inde
     host->AddComponent<OfferCardPainter>()->sortingLayer = kCardLayer;
     card->effectColors.assign(kEffectColors.begin(), kEffectColors.end());
     engine::Entity* cellHost = runtime.CreateEntity("OfferCell" + std::to_string(index), host);
-    cellHost->SetLocalPosition({(kCellCentreFromLeft - kCardWidth * 0.5f) / kPixelsPerUnit, 0.0f, 0.0f});
+    cellHost->SetLocalPosition({(kCellCentre.x - kCardWidth * 0.5f) / kPixelsPerUnit,
+                                (kRowHeight * 0.5f - kCellCentre.y) / kPixelsPerUnit, 0.0f});
     auto* cell = cellHost->AddComponent<GearHolder>();
     cell->isOptionGearHolder = true;
-    cellHost->AddComponent<BoardPainter>(BoardPainter::Kind::Cell)->sortingLayer = 1;
+    auto* cellPainter = cellHost->AddComponent<BoardPainter>(BoardPainter::Kind::Cell);
+    cellPainter->sortingLayer = 1;
+    cellPainter->cellSize *= kCardGearScale;
+    card->gearScale = kCardGearScale;
     card->gearHolder = cell;
     // The labels are the card's own views: its painter draws them.
     card->gearPrice = host->AddComponent<TextView>();
@@ -189,6 +200,62 @@ void BuildNoWeaponPopup(engine::Entity* canvas, GameManager* gm) {
     }
 }
 }  // namespace
+
+std::vector<CardLabelLine> CardLabelLines(engine::Renderer& r, const std::string& name,
+                                          const std::string& effect, float scale) {
+    const float px = kCardLabelPx * scale, width = kCardLabelColumnWidth * scale;
+    const auto measure = [&](const std::string& text) {
+        return r.MeasureText(text, Label(px, P::Cream, false)).x;
+    };
+    std::vector<CardLabelLine> lines;
+    const auto lay = [&](const std::string& text, bool isEffect) {
+        // Words at the blanks; a word too wide for the column also at its capitals.
+        std::vector<std::string> words;
+        std::string word;
+        const auto flush = [&] {
+            if (word.empty()) return;
+            if (measure(word) <= width) {
+                words.push_back(word);
+            } else {
+                std::size_t from = 0;
+                for (std::size_t i = 1; i < word.size(); ++i) {
+                    if (std::isupper(static_cast<unsigned char>(word[i])) &&
+                        std::islower(static_cast<unsigned char>(word[i - 1]))) {
+                        words.push_back(word.substr(from, i - from));
+                        from = i;
+                    }
+                }
+                words.push_back(word.substr(from));
+            }
+            word.clear();
+        };
+        for (char c : text) {
+            if (c == ' ') {
+                flush();
+            } else {
+                word += c;
+            }
+        }
+        flush();
+        std::string line;
+        const auto push = [&] {
+            if (line.empty()) return;
+            // A piece wider than the column even alone is narrowed to fit rather than cut.
+            const float w = measure(line);
+            lines.push_back({line, isEffect, w > width ? px * width / w : px});
+            line.clear();
+        };
+        for (const std::string& w : words) {
+            const std::string joined = line.empty() ? w : line + " " + w;
+            if (!line.empty() && measure(joined) > width) push();
+            line = line.empty() ? w : line + " " + w;
+        }
+        push();
+    };
+    lay(name, false);
+    lay(effect, true);
+    return lines;
+}
 
 void BuildShopView(engine::Runtime& runtime, engine::Entity* canvas, GameManager* gm) {
     if (!gm || !canvas) return;

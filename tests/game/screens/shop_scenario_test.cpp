@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/ui/ui_rect.h"
 #include "game/battle/wave_manager.h"
 #include "game/board/active_grid.h"
@@ -12,10 +13,12 @@
 #include "game/board/gear.h"
 #include "game/board/gear_catalogue.h"
 #include "game/board/gear_holder.h"
+#include "game/content/game_content.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/gear_selector_manager.h"
 #include "game/economy/no_weapon_popup.h"
 #include "game/economy/ui_gear_purchase.h"
+#include "game/screens/shop_view.h"
 #include "game/shell/auto_player.h"
 #include "game/shell/auto_shopper.h"
 #include "tests/game/battle_rig.h"
@@ -151,6 +154,23 @@ TEST_F(ShopScenario, TheFirstShopShowsItsPricesAndRerollsRiseFromFree) {
     ASSERT_TRUE(CardsFilled());
     EXPECT_EQ(coins->coins, 25.0f);
     EXPECT_EQ(shop->RerollPriceText->Text(), "3");
+}
+
+// The first shop opens before the session enters arranging; that entry must not roll it again, or
+// the cards the player sees come from a second draw and the first is thrown away.
+TEST_F(ShopScenario, EveryOpeningAndRerollRollsOneOffer) {
+    EXPECT_EQ(shop->offersRolled, 1) << "battle start";
+    Tap("Reroll");
+    ASSERT_TRUE(CardsFilled());
+    EXPECT_EQ(shop->offersRolled, 2);
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(shop->offersRolled, 3) << "the next arranging phase";
+    // Arranging entered again while the shop stands open keeps its cards.
+    const GearData shown = *Card(0)->entry;
+    gm->SwitchGameState(GameManager::GameState::GearArrange);
+    runtime->RunFrames(30);
+    EXPECT_EQ(shop->offersRolled, 3);
+    EXPECT_EQ(Card(0)->entry->type, shown.type);
 }
 
 TEST_F(ShopScenario, ARerollThatCannotBePaidDoesNothing) {
@@ -293,6 +313,46 @@ TEST(ShopCardLabels, PerksAndWeaponEffectsAreNamedAsThePlayerReadsThem) {
               "Knockback");
     EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::Rocket, BulletEffectType::None, 0, 1.5f)), "AOE");
     EXPECT_EQ(UIGearOption::EffectLine(weapon(WeaponType::TNT, BulletEffectType::None, 0, 1.5f)), "");
+}
+
+// Every name and effect line the shipped catalogue can put on a card reads at the full label size
+// inside the card's label column, in at most the three lines the card is tall for (160 px at 44 px
+// a line); measured with the real font.
+TEST_F(ShopScenario, EveryCardLabelReadsAtFullSizeInsideItsCard) {
+    auto renderer = engine::SdlRenderer::Software(1080, 1920);
+    ASSERT_NE(renderer, nullptr);
+    const GameContent& content = runtime->Get<GameContent>();
+    std::vector<std::pair<std::string, std::string>> cards;
+    for (const auto& w : content.Weapons().weapons) {
+        if (w) cards.emplace_back(kWeaponTypeNames.Name(w->weaponType), UIGearOption::EffectLine(*w));
+    }
+    for (int p = 0; p <= static_cast<int>(PerkType::AttackSpeed); ++p)
+        cards.emplace_back(UIGearOption::PerkLabel(static_cast<PerkType>(p)), "");
+    ASSERT_GE(cards.size(), 30u);
+    for (const auto& [name, effect] : cards) {
+        const auto lines = screens::CardLabelLines(*renderer, name, effect);
+        EXPECT_LE(lines.size(), 3u) << name;
+        for (const auto& line : lines) {
+            engine::TextStyle style;
+            style.pixelSize = line.px;
+            EXPECT_GE(line.px, screens::kCardLabelPx) << name << ": " << line.text;
+            EXPECT_LE(renderer->MeasureText(line.text, style).x, screens::kCardLabelColumnWidth)
+                << name << ": " << line.text;
+        }
+    }
+    // The long ones break where a reader expects: at the capitals of a joined name ("WoodenHammer"
+    // is some 300 px at 36 px), name first.
+    const auto texts = [&](const std::string& name, const std::string& effect) {
+        std::vector<std::string> out;
+        for (const auto& line : screens::CardLabelLines(*renderer, name, effect))
+            out.push_back((line.effect ? "effect " : "name ") + line.text);
+        return out;
+    };
+    EXPECT_EQ(texts("WoodenHammer", "Freeze"),
+              (std::vector<std::string>{"name Wooden", "name Hammer", "effect Freeze"}));
+    // "Damage Boost" is some 265 px at 36 px: two lines.
+    EXPECT_EQ(texts("Damage Boost", ""), (std::vector<std::string>{"name Damage", "name Boost"}));
+    EXPECT_EQ(texts("Knife", ""), (std::vector<std::string>{"name Knife"}));
 }
 
 // Combat begins before the cards of an opening were filled: none is filled afterwards and the shop
