@@ -89,6 +89,11 @@ bool WeaponDisplayerManager::IsCategoryVisible(const WeaponCategory& category) {
 }
 
 void WeaponDisplayerManager::BuildDisplayers() {
+    if (buildCategories) {
+        const auto build = std::move(buildCategories);
+        buildCategories = nullptr;
+        build(*this);
+    }
     for (const WeaponCategory& category : categories) {
         WeaponCategoryDisplayer* displayer = category.displayer.Get();
         if (category.weaponTypes.empty() || !displayer) continue;

@@ -9,6 +9,7 @@
 #include "game/shell/home_screen_panels.h"
 #include "game/shell/views.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
 class WeaponDisplayerManager : public HomeScreenPanels {
 public:
     std::vector<WeaponCategory> categories;
+    // Scene data made on the panel's first showing: fills `categories` (run once).
+    std::function<void(WeaponDisplayerManager&)> buildCategories;
 
     void OnStart() override { BuildDisplayers(); }
     void RefreshPanel() override { BuildDisplayers(); }

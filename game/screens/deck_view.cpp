@@ -348,15 +348,8 @@ WeaponDisplayer* MakeWeaponCard(engine::Entity* parent, const std::string& n, Bo
     return card;
 }
 
-}  // namespace
-
-HomeScreenPanels* BuildWeaponCategoryPanel(engine::Entity* canvas, Box area) {
-    engine::Entity* root = AddPanel(canvas, "WeaponsPanel", area, Look::Plain);
-    auto* manager = root->AddComponent<WeaponDisplayerManager>();
-    Label(root, "WeaponsTitle", {40, 10, 1000, 84}, "WEAPONS", 64.0f, P::Gold);
-    engine::Entity* content = VerticalScroll(root, "WeaponsList", {0, 110, area.w, area.h - 110});
-
-    // One category per tier, in catalogue order; all shown from the start.
+// One category per tier, in catalogue order; all shown from the start.
+void BuildWeaponCategories(WeaponDisplayerManager& manager, engine::Entity* content, Box area) {
     std::array<std::vector<WeaponType>, 3> byTier;
     if (const Init* init = Init::instance(); init && init->weaponsDataAll) {
         for (const auto& w : init->weaponsDataAll->weapons)
@@ -385,10 +378,24 @@ HomeScreenPanels* BuildWeaponCategoryPanel(engine::Entity* canvas, Box area) {
         category.weaponTypes = types;
         category.unlockPrefKey = std::string("WeaponCategory_") + names[t];
         category.unlockedByDefault = true;
-        manager->categories.push_back(std::move(category));
+        manager.categories.push_back(std::move(category));
         y += h;
     }
     content->GetComponent<engine::UiRect>()->sizeDelta.y = y;
+}
+
+}  // namespace
+
+HomeScreenPanels* BuildWeaponCategoryPanel(engine::Entity* canvas, Box area) {
+    engine::Entity* root = AddPanel(canvas, "WeaponsPanel", area, Look::Plain);
+    auto* manager = root->AddComponent<WeaponDisplayerManager>();
+    Label(root, "WeaponsTitle", {40, 10, 1000, 84}, "WEAPONS", 64.0f, P::Gold);
+    engine::Entity* content = VerticalScroll(root, "WeaponsList", {0, 110, area.w, area.h - 110});
+    // The thirty cards are made when the panel is first shown, not with every home screen.
+    manager->buildCategories = [contentRef = engine::Ref<engine::Entity>(content),
+                                area](WeaponDisplayerManager& m) {
+        if (contentRef) BuildWeaponCategories(m, contentRef.Get(), area);
+    };
     return manager;
 }
 

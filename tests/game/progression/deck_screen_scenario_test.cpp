@@ -195,6 +195,29 @@ TEST_F(DeckScreenScenario, AFullDeckRefusesANewItemAndTheFilterSplitsTheGrid) {
     EXPECT_EQ(deck->spawnedLockedEntries.size(), 4u);
 }
 
+TEST_F(DeckScreenScenario, AnUpgradeFromTheGridKeepsItsPopupThroughTheRebuild) {
+    StartRuntime();
+    SeedProfile();
+    Prefs().SetInt("WeaponParts_Arrow", 5);
+    CoinManagerGlobal::SetCoins(100);
+    GoHome();
+    DeckDisplayer* deck = OpenDeck();
+    ASSERT_NE(deck, nullptr);
+    WeponDropPopup* popup = deck->weaponDropPopup.Get();
+    Tap(Entry(deck, "Arrow"));
+    ASSERT_TRUE(popup->upgradeButton->interactable);
+    Tap(popup->upgradeButton.Get());
+    // The upgrade rebuilt the grid under the popup: it stays open on the same item.
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->nameText->Text(), "Arrow");
+    EXPECT_EQ(popup->lvlText->Text(), "Lvl. 2");
+    EXPECT_EQ(CoinManagerGlobal::Coins(), 0);
+    runtime->RunFrames(2);
+    EXPECT_EQ(Entry(deck, "Arrow")->lvlText->Text(), "Lvl. 2");
+    Tap(popup->chooseButton.Get());
+    EXPECT_FALSE(Prefs().HasKey("WeaponDeck_Arrow"));
+}
+
 TEST_F(DeckScreenScenario, TheItemPopupStaysInsideTheCanvas) {
     StartRuntime();
     SeedProfile();
