@@ -3,6 +3,7 @@
 #include "game/core/game_save_popup.h"
 #include "game/economy/coin_manager_global_displayer.h"
 #include "game/economy/diamond_manager.h"
+#include "game/screens/deck_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 #include "game/shell/home_screen_panels.h"
@@ -86,6 +87,8 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     navigation.push_back({"BATTLE", 0, battlePanel});
     // Each further panel is one line here, e.g.
     //   navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
+    navigation.push_back({"DECK", 1, BuildDeckPanel(canvas, kPanelArea)});
+    navigation.push_back({"WEAPONS", 3, BuildWeaponCategoryPanel(canvas, kPanelArea)});
     home->buttonSelectionManager = BuildNavigation(canvas, navigation);
 
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 160}, Look::Bar);
@@ -106,6 +109,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     popup->continueButton = AddButton(popupRoot, "Continue", {60, 340, 360, 150}, "CONTINUE", Look::Primary);
     popup->cancelButton = AddButton(popupRoot, "Cancel", {480, 340, 360, 150}, "NEW BATTLE", Look::Secondary);
     home->savePopup = popup;
+    BuildWeaponUnlockPopup(canvas);
 }
 
 }  // namespace game::screens
