@@ -1,14 +1,23 @@
 #include "game/progression/xp_manager.h"
-#include "game/core/profile_keys.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/host/profile_store.h"
+#include "game/content/game_content.h"
 #include "game/core/init.h"
+#include "game/core/profile_keys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 namespace game {
+
+namespace {
+int Saturate(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 int XPManager::CurrentXP() {
     return engine::Prefs().GetInt(keys::CurrentXP, 0);
@@ -17,12 +26,23 @@ int XPManager::CurrentLevel() {
     return engine::Prefs().GetInt(keys::PlayerLevel, 0);
 }
 
+void XPManager::OnCreate() {
+    const GameContent* content = GetRuntime().Find<GameContent>();
+    if (!content || content->Progression().xpToNextLevel.empty()) return;
+    const ProgressionData& data = content->Progression();
+    xpToNextLevel = data.xpToNextLevel;
+    baseXPPerWave = data.baseXPPerWave;
+    wavesPerLevel = data.wavesPerLevel;
+}
+
+void XPManager::OnStart() {
+    CheckLevelUp();
+}
+
 void XPManager::AddXP(int value) {
     engine::Log::Info("XP added ");
     // The total only grows; saturate rather than wrap on absurd totals.
-    const std::int64_t total = static_cast<std::int64_t>(CurrentXP()) + value;
-    engine::Prefs().SetInt(keys::CurrentXP,
-                           static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max())));
+    engine::Prefs().SetInt(keys::CurrentXP, Saturate(static_cast<std::int64_t>(CurrentXP()) + value));
     OnXPChanged.Raise();
     CheckLevelUp();
 }
@@ -32,9 +52,17 @@ int XPManager::XPRequirementForLevel(int level) const {
     const int length = static_cast<int>(xpToNextLevel.size());
     if (level < length) return xpToNextLevel[static_cast<std::size_t>(level)];
     const std::int64_t last = xpToNextLevel.empty() ? 0 : xpToNextLevel.back();
-    const std::int64_t need = last + static_cast<std::int64_t>(baseXPPerWave) * wavesPerLevel *
-                                         (static_cast<std::int64_t>(level) - length + 1);
-    return static_cast<int>(std::min<std::int64_t>(need, std::numeric_limits<int>::max()));
+    return Saturate(last + static_cast<std::int64_t>(baseXPPerWave) * wavesPerLevel *
+                               (static_cast<std::int64_t>(level) - length + 1));
+}
+
+int XPManager::XPForPreviousLevel() const {
+    const int level = CurrentLevel();
+    return level == 0 ? 0 : XPRequirementForLevel(level - 1);
+}
+
+int XPManager::XPForNextLevel() const {
+    return XPRequirementForLevel(CurrentLevel());
 }
 
 void XPManager::CheckLevelUp() {
@@ -44,11 +72,16 @@ void XPManager::CheckLevelUp() {
     // A tuning whose requirements stop growing (a zero step past the table) must not loop for ever.
     constexpr int kLevelCap = 100000;
     while (level < kLevelCap && xp >= XPRequirementForLevel(level)) ++level;
-    if (level == stored) return;
+    if (level <= stored) return;
+    if (!unpaidFrom_) unpaidFrom_ = stored;
     engine::Prefs().SetInt(keys::PlayerLevel, level);
     OnLevelChanged.Raise();
     engine::Log::Info("MarkignLevelUPDOne");
     if (Init* init = Init::instance()) init->LevelUpDone = true;
+}
+
+void XPManager::ForceLevelUp() {
+    AddXP(std::max(1, XPForNextLevel() - CurrentXP()));
 }
 
 }  // namespace game

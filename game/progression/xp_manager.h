@@ -4,6 +4,7 @@
 #include "engine/core/event.h"
 #include "game/core/singleton.h"
 
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -19,9 +20,26 @@ public:
     static int CurrentXP();
     static int CurrentLevel();
 
+    // Takes the table from the loaded content, when there is one.
+    void OnCreate() override;
+    // A longer or steeper table can raise the level at start-up.
+    void OnStart() override;
+
     void AddXP(int value);
     int XPRequirementForLevel(int level) const;
+    int XPForPreviousLevel() const;
+    int XPForNextLevel() const;
     void CheckLevelUp();
+    // Adds the experience still missing for the next level, at least 1 (the debug tools' level-up).
+    void ForceLevelUp();
+
+    // The stored level before the level-ups not yet paid by the level-up panel: a jump of several
+    // levels pays every one of them. None once they are paid (or when none happened in this run).
+    std::optional<int> UnpaidLevelUpFrom() const { return unpaidFrom_; }
+    void MarkLevelUpsPaid() { unpaidFrom_.reset(); }
+
+private:
+    std::optional<int> unpaidFrom_;
 };
 
 }  // namespace game

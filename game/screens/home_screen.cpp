@@ -4,6 +4,7 @@
 #include "game/economy/coin_manager_global_displayer.h"
 #include "game/economy/diamond_manager.h"
 #include "game/screens/deck_view.h"
+#include "game/screens/stats_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 #include "game/shell/home_screen_panels.h"
@@ -70,6 +71,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     home->levelText = AddText(level, "LevelNumber", {40, 50, 720, 160}, "Level 1", Look::Title);
     home->mapNameText = AddText(level, "MapName", {40, 220, 720, 100}, "", Look::Plain);
     home->wavesText = AddText(level, "Waves", {40, 320, 720, 100}, "", Look::Plain);
+    AddExperienceBar(battle, "BattleExp", {140, 900, 800, 100});
     home->playButton = AddButton(battle, "PlayButton", {240, 1020, 600, 180}, "PLAY", Look::Primary);
 
     engine::Entity* offer = AddPanel(battle, "HomeCoinOffer", {90, 1220, 900, 340}, Look::Card);
@@ -85,6 +87,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     // the displayed player level that unlocks it, and its panel built under the canvas).
     std::vector<NavEntry> navigation;
     navigation.push_back({"BATTLE", 0, battlePanel});
+    navigation.push_back({"UPGRADES", 2, BuildStatsPanel(canvas, kPanelArea)});
     // Each further panel is one line here, e.g.
     //   navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
     navigation.push_back({"DECK", 1, BuildDeckPanel(canvas, kPanelArea)});
@@ -100,6 +103,9 @@ void BuildHomeScreen(engine::Runtime& runtime) {
         gems->coinsText = diamonds;
         gems->UpdateDiamondText();
     }
+
+    // The level-up panel waits under the saved run's question, which is asked first.
+    home->levelUpDisplayer = BuildLevelUpPanel(canvas);
 
     // The saved run's question sits above everything else.
     const Modal popupModal = AddModal(canvas, "SavePopup", {90, 640, 900, 560});

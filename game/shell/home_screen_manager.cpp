@@ -7,9 +7,12 @@
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/number_format.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/progression/xp_manager.h"
 #include "game/retention/mission_types.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace game {
 
@@ -45,7 +48,36 @@ void HomeScreenManager::OnStart() {
         global->OnCoinValueChanged.Subscribe(this, [this] { RefreshCoins(); });
     }
     RefreshCoins();
+    if (init && init->LevelUpDone && levelUpDisplayer) {
+        ShowLevelUp();
+    } else {
+        ShowPacketDisplayerOrRefreshLocks();
+    }
     SetupHomeCoinOffer();
+}
+
+void HomeScreenManager::ShowLevelUp() {
+    LevelUpDisplayer* panel = levelUpDisplayer.Get();
+    const int level = XPManager::Instance() ? XPManager::CurrentLevel() : 0;
+    // Displayed levels: the panel pays every level since the last one it paid, so a jump of several
+    // levels offers each one's award.
+    int from = level;
+    if (const XPManager* xp = XPManager::Instance(); xp && xp->UnpaidLevelUpFrom())
+        from = std::min(level, *xp->UnpaidLevelUpFrom() + 1);
+    panel->Initialize(from, level + 1);
+    levelUpClosed_ = panel->OnContinue.Subscribe(this, [this] { HandleLevelUpClosed(); });
+}
+
+void HomeScreenManager::HandleLevelUpClosed() {
+    if (LevelUpDisplayer* panel = levelUpDisplayer.Get()) panel->OnContinue.Unsubscribe(levelUpClosed_);
+    if (Init* init = Init::instance()) init->LevelUpDone = false;
+    if (XPManager* xp = XPManager::Instance()) xp->MarkLevelUpsPaid();
+    ShowPacketDisplayerOrRefreshLocks();
+}
+
+void HomeScreenManager::ShowPacketDisplayerOrRefreshLocks() {
+    // The reward packet opens here once it exists, and refreshes the locks itself when it closes.
+    if (ButtonSelectionManager* navigation = buttonSelectionManager.Get()) navigation->RefreshLocks();
 }
 
 void HomeScreenManager::UpdateLevelContainer() {

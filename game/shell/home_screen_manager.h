@@ -1,10 +1,12 @@
 // HomeScreenManager: the home screen's start sequence (current level, the saved run's question, the
-// last battle's effects, the home coin offer) and its way into the next battle.
+// last battle's effects, the level-up panel, the navigation locks, the home coin offer) and its way
+// into the next battle.
 #pragma once
 
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
 #include "game/core/game_save_popup.h"
+#include "game/progression/level_up_displayer.h"
 #include "game/shell/home_screen_panels.h"
 #include "game/shell/views.h"
 
@@ -19,6 +21,7 @@ public:
     engine::Ref<ButtonView> playButton;
     engine::Ref<GameSavePopup> savePopup;
     engine::Ref<ButtonSelectionManager> buttonSelectionManager;
+    engine::Ref<LevelUpDisplayer> levelUpDisplayer;
     engine::Ref<engine::Entity> homeCoinOfferRoot;
     engine::Ref<ButtonView> homeCoinOfferButton;
     engine::Ref<ButtonView> homeCoinCancelButton;
@@ -34,9 +37,14 @@ public:
     void RejectGameLoad();
     void UpdateLevelContainer();
     void SetupHomeCoinOffer();
+    // After the level-up panel (or at once without one): what comes next on entering the screen.
+    void ShowPacketDisplayerOrRefreshLocks();
+    void HandleLevelUpClosed();
 
 private:
     void RefreshCoins();
+    void ShowLevelUp();
+    engine::Subscription levelUpClosed_;
 };
 
 }  // namespace game
