@@ -10,6 +10,7 @@
 #include "game/core/game_data.h"
 #include "game/economy/powerup_definitions.h"
 #include "game/economy/shop_data.h"
+#include "game/progression/packet_composition.h"
 
 #include <array>
 #include <filesystem>
@@ -29,15 +30,16 @@ struct ContentRecords {
     BoardLayoutsData boards;
     PowerupCatalogue powerups;
     ShopData shop;
+    PacketComposition packets;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
-enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Powerups, Shop };
+enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Powerups, Shop, Packets };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 9> kContentFiles{{
+inline constexpr std::array<ContentFile, 10> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -47,6 +49,7 @@ inline constexpr std::array<ContentFile, 9> kContentFiles{{
     {ContentKind::Boards, "boards.json"},
     {ContentKind::Powerups, "powerups.json"},
     {ContentKind::Shop, "shop.json"},
+    {ContentKind::Packets, "packets.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -73,6 +76,8 @@ public:
     const PowerupCatalogue& Powerups() const { return records_.powerups; }
     // The first offer's candidates and the rare weapons of the gear shop.
     const ShopData& Shop() const { return records_.shop; }
+    // What the cards of a reward packet are rolled from.
+    const PacketComposition& Packets() const { return records_.packets; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

@@ -3,6 +3,7 @@
 #include "game/core/game_save_popup.h"
 #include "game/economy/coin_manager_global_displayer.h"
 #include "game/economy/diamond_manager.h"
+#include "game/screens/packet_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 #include "game/shell/home_screen_panels.h"
@@ -97,6 +98,8 @@ void BuildHomeScreen(engine::Runtime& runtime) {
         gems->coinsText = diamonds;
         gems->UpdateDiamondText();
     }
+
+    home->packetDisplayer = BuildPacketView(canvas);
 
     // The saved run's question sits above everything else.
     const Modal popupModal = AddModal(canvas, "SavePopup", {90, 640, 900, 560});

@@ -45,7 +45,24 @@ void HomeScreenManager::OnStart() {
         global->OnCoinValueChanged.Subscribe(this, [this] { RefreshCoins(); });
     }
     RefreshCoins();
+    ShowPacketDisplayerOrRefreshLocks();
     SetupHomeCoinOffer();
+}
+
+void HomeScreenManager::ShowPacketDisplayerOrRefreshLocks() {
+    PacketDisplayer* packet = packetDisplayer.Get();
+    if (!packet) {
+        if (buttonSelectionManager) buttonSelectionManager->RefreshLocks();
+        return;
+    }
+    packet->OnContinue.UnsubscribeAll(this);
+    packet->OnContinue.Subscribe(this, [this] { HandlePacketClosed(); });
+    packet->Show();
+}
+
+void HomeScreenManager::HandlePacketClosed() {
+    if (PacketDisplayer* packet = packetDisplayer.Get()) packet->OnContinue.UnsubscribeAll(this);
+    if (buttonSelectionManager) buttonSelectionManager->RefreshLocks();
 }
 
 void HomeScreenManager::UpdateLevelContainer() {

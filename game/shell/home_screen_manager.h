@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/ref.h"
 #include "game/core/game_save_popup.h"
+#include "game/progression/packet_displayer.h"
 #include "game/shell/home_screen_panels.h"
 #include "game/shell/views.h"
 
@@ -19,6 +20,7 @@ public:
     engine::Ref<ButtonView> playButton;
     engine::Ref<GameSavePopup> savePopup;
     engine::Ref<ButtonSelectionManager> buttonSelectionManager;
+    engine::Ref<PacketDisplayer> packetDisplayer;
     engine::Ref<engine::Entity> homeCoinOfferRoot;
     engine::Ref<ButtonView> homeCoinOfferButton;
     engine::Ref<ButtonView> homeCoinCancelButton;
@@ -34,6 +36,10 @@ public:
     void RejectGameLoad();
     void UpdateLevelContainer();
     void SetupHomeCoinOffer();
+    // Every entry shows a reward packet when the screen has one; the navigation locks are refreshed
+    // once it closes (at once without a packet).
+    void ShowPacketDisplayerOrRefreshLocks();
+    void HandlePacketClosed();
 
 private:
     void RefreshCoins();
