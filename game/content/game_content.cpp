@@ -7,6 +7,7 @@
 #include "game/art/icons.h"
 #include "game/content/board_layouts_reader.h"
 #include "game/content/progression_reader.h"
+#include "game/content/packets_reader.h"
 #include "game/content/record_reader.h"
 #include "game/content/shop_reader.h"
 
@@ -489,6 +490,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             return ReadDocument(doc, out.shop, ReadShop, field, why, requiredSeen);
         case ContentKind::Progression:
             return ReadDocument(doc, out.progression, ReadProgression, field, why, requiredSeen);
+        case ContentKind::Packets:
+            return ReadDocument(doc, out.packets, ReadPackets, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }

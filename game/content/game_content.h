@@ -11,6 +11,7 @@
 #include "game/economy/powerup_definitions.h"
 #include "game/economy/shop_data.h"
 #include "game/progression/progression_data.h"
+#include "game/progression/packet_composition.h"
 
 #include <array>
 #include <filesystem>
@@ -31,6 +32,7 @@ struct ContentRecords {
     PowerupCatalogue powerups;
     ShopData shop;
     ProgressionData progression;
+    PacketComposition packets;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
@@ -44,13 +46,14 @@ enum class ContentKind {
     Boards,
     Powerups,
     Shop,
-    Progression
+    Progression,
+    Packets
 };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 10> kContentFiles{{
+inline constexpr std::array<ContentFile, 11> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -61,6 +64,7 @@ inline constexpr std::array<ContentFile, 10> kContentFiles{{
     {ContentKind::Powerups, "powerups.json"},
     {ContentKind::Shop, "shop.json"},
     {ContentKind::Progression, "progression.json"},
+    {ContentKind::Packets, "packets.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -89,6 +93,8 @@ public:
     const ShopData& Shop() const { return records_.shop; }
     // The experience table, the level-up award and the stat prices.
     const ProgressionData& Progression() const { return records_.progression; }
+    // What the cards of a reward packet are rolled from.
+    const PacketComposition& Packets() const { return records_.packets; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

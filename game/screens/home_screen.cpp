@@ -5,6 +5,7 @@
 #include "game/economy/diamond_manager.h"
 #include "game/screens/deck_view.h"
 #include "game/screens/stats_view.h"
+#include "game/screens/packet_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 #include "game/shell/home_screen_panels.h"
@@ -106,6 +107,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
 
     // The level-up panel waits under the saved run's question, which is asked first.
     home->levelUpDisplayer = BuildLevelUpPanel(canvas);
+    home->packetDisplayer = BuildPacketView(canvas);
 
     // The saved run's question sits above everything else.
     const Modal popupModal = AddModal(canvas, "SavePopup", {90, 640, 900, 560});

@@ -1,11 +1,13 @@
 #include "game/screens/screens.h"
 
+#include "game/content/game_content.h"
 #include "game/core/init.h"
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/diamond_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/progression_tracker.h"
 #include "game/progression/deck_manager.h"
+#include "game/progression/packet_resource_manager.h"
 #include "game/progression/xp_manager.h"
 #include "game/retention/daily_streak_manager.h"
 #include "game/retention/mission_types.h"
@@ -32,6 +34,7 @@ void BuildStartupScreen(engine::Runtime& runtime) {
     root->AddComponent<CoinManagerGlobal>();
     root->AddComponent<diamondManager>();
     root->AddComponent<XPManager>();
+    root->AddComponent<UpgradeResourceManager>(runtime.Get<GameContent>().Packets());
     root->AddComponent<AudioManager>();
     auto* init = root->AddComponent<Init>(kOverflowLevelToMapId);
     init->sceneMargin = kBattleScreen;

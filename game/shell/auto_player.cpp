@@ -22,10 +22,11 @@
 namespace game {
 
 namespace {
-// In order of preference: continue a saved run, start, fight, move on from an end panel, and turn
-// down the ad offers (an autoplayer watches no ads).
-constexpr std::array<std::string_view, 5> kPreferredButtons = {"Continue", "PlayButton", "StartWave",
-                                                               "NoThanks", "OfferCancel"};
+// In order of preference: continue a saved run, take the reward packet's free card and move on, start,
+// fight, move on from an end panel, and turn down the ad offers (an autoplayer watches no ads).
+constexpr std::array<std::string_view, 8> kPreferredButtons = {"Continue",    "PacketOpen", "PacketCard0",
+                                                               "PacketClose", "PlayButton", "StartWave",
+                                                               "NoThanks",    "OfferCancel"};
 
 // A drag is this many finger moves, one a frame, so the gear follows and the drop lands where aimed.
 constexpr int kDragSteps = 10;

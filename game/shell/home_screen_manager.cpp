@@ -76,8 +76,19 @@ void HomeScreenManager::HandleLevelUpClosed() {
 }
 
 void HomeScreenManager::ShowPacketDisplayerOrRefreshLocks() {
-    // The reward packet opens here once it exists, and refreshes the locks itself when it closes.
-    if (ButtonSelectionManager* navigation = buttonSelectionManager.Get()) navigation->RefreshLocks();
+    PacketDisplayer* packet = packetDisplayer.Get();
+    if (!packet) {
+        if (buttonSelectionManager) buttonSelectionManager->RefreshLocks();
+        return;
+    }
+    packet->OnContinue.UnsubscribeAll(this);
+    packet->OnContinue.Subscribe(this, [this] { HandlePacketClosed(); });
+    packet->Show();
+}
+
+void HomeScreenManager::HandlePacketClosed() {
+    if (PacketDisplayer* packet = packetDisplayer.Get()) packet->OnContinue.UnsubscribeAll(this);
+    if (buttonSelectionManager) buttonSelectionManager->RefreshLocks();
 }
 
 void HomeScreenManager::UpdateLevelContainer() {

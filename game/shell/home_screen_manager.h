@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "game/core/game_save_popup.h"
 #include "game/progression/level_up_displayer.h"
+#include "game/progression/packet_displayer.h"
 #include "game/shell/home_screen_panels.h"
 #include "game/shell/views.h"
 
@@ -22,6 +23,7 @@ public:
     engine::Ref<GameSavePopup> savePopup;
     engine::Ref<ButtonSelectionManager> buttonSelectionManager;
     engine::Ref<LevelUpDisplayer> levelUpDisplayer;
+    engine::Ref<PacketDisplayer> packetDisplayer;
     engine::Ref<engine::Entity> homeCoinOfferRoot;
     engine::Ref<ButtonView> homeCoinOfferButton;
     engine::Ref<ButtonView> homeCoinCancelButton;
@@ -37,9 +39,11 @@ public:
     void RejectGameLoad();
     void UpdateLevelContainer();
     void SetupHomeCoinOffer();
-    // After the level-up panel (or at once without one): what comes next on entering the screen.
-    void ShowPacketDisplayerOrRefreshLocks();
     void HandleLevelUpClosed();
+    // After the level-up panel (or at once without one), every entry shows a reward packet when the
+    // screen has one; the navigation locks are refreshed once it closes (at once without a packet).
+    void ShowPacketDisplayerOrRefreshLocks();
+    void HandlePacketClosed();
 
 private:
     void RefreshCoins();

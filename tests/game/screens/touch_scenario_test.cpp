@@ -29,6 +29,12 @@ protected:
         input.Inject({engine::PointerPhase::Up, at, 0});
         runtime->Tick();
     }
+    // Every entry to the home screen deals a reward packet over it: its free card, then on.
+    void TakeThePacket() {
+        Tap("PacketOpen");
+        Tap("PacketCard0");
+        Tap("PacketClose");
+    }
 };
 
 TEST_F(TouchScenario, PlayFromHomeWinAndContinueBackHome) {
@@ -37,6 +43,8 @@ TEST_F(TouchScenario, PlayFromHomeWinAndContinueBackHome) {
     ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
     ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
     runtime->Tick();
+    TakeThePacket();
+    const int coinsBefore = Prefs().GetInt("Coins", 0);  // the free card may have paid some
     Tap("PlayButton");
     ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
     runtime->Tick();
@@ -50,7 +58,7 @@ TEST_F(TouchScenario, PlayFromHomeWinAndContinueBackHome) {
     ASSERT_TRUE(RunUntil([&] { return IsShown(CanvasData::Instance()->winPanel.Get()); }, 120));
     Tap("Continue");
     ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
-    EXPECT_EQ(Prefs().GetInt("Coins", 0), 88);
+    EXPECT_EQ(Prefs().GetInt("Coins", 0), coinsBefore + 88);
 }
 
 TEST_F(TouchScenario, TheHomeButtonKeepsTheRunAndTheQuestionContinuesIt) {
@@ -60,6 +68,7 @@ TEST_F(TouchScenario, TheHomeButtonKeepsTheRunAndTheQuestionContinuesIt) {
     ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
     runtime->Tick();
     EXPECT_FALSE(runtime->FindEntity("SavePopup")->ActiveSelf());
+    TakeThePacket();
     Tap("PlayButton");
     ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
     runtime->Tick();
