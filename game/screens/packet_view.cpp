@@ -72,7 +72,7 @@ UpgradeCard* BuildCard(engine::Entity* parent, int index, Box box) {
     auto* card = root->AddComponent<UpgradeCard>();
     // The back: the card's button, a question to tap.
     ButtonView* back = AddButton(root, name, {0, 0, box.w, box.h}, "?", Look::Secondary);
-    if (auto* label = back->GetEntity().GetComponentInChildren<engine::UiText>()) label->fontSize = 200;
+    if (auto* label = back->GetEntity().GetComponentInChildren<engine::UiText>(true)) label->fontSize = 200;
     card->cardButton = back;
     // The face, over the back once turned: the reward's picture, its name and its amount.
     engine::Entity* face = AddPanel(root, name + "Face", {0, 0, box.w, box.h}, Look::Card);
