@@ -27,6 +27,9 @@ inline constexpr std::string_view Diamonds = "Diamonds";
 // Experience.
 inline constexpr std::string_view CurrentXP = "CurrentXP";
 inline constexpr std::string_view PlayerLevel = "PlayerLevel";
+// The last player level whose level-up award was paid: an award the program ended before paying is
+// offered at the next start.
+inline constexpr std::string_view LevelUpPaidLevel = "LevelUpPaidLevel";
 
 // Locked board cells: the prefix is followed by the lock's lockerIndex; 1 = unlocked.
 inline constexpr std::string_view GridLocker = "GridLocker_";

@@ -18,6 +18,8 @@ public:
     // Shown while enabled, and kept current on the experience owner's events meanwhile.
     void OnEnable() override;
     void OnDisable() override;
+    // The screen fills the slots in after creation: the first frame shows them.
+    void OnStart() override { Refresh(); }
 
     void Refresh();
     // Adds experience through the owner.

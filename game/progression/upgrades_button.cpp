@@ -19,8 +19,6 @@ std::string NoDecimals(float value) {
 }  // namespace
 
 void UpgradesButton::OnStart() {
-    if (started_) return;
-    started_ = true;
     if (ButtonView* button = upgradeButton.Get()) button->onClick.Subscribe(this, [this] { OnClick(); });
     if (diamondManager* gems = diamondManager::Instance())
         gems->OnDiamondValueChanged.Subscribe(this, [this] { CheckAffordability(); });

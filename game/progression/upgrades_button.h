@@ -31,9 +31,6 @@ public:
     void CheckAffordability();
     // Buys one level: nothing happens when the diamonds are refused.
     void OnClick();
-
-private:
-    bool started_ = false;
 };
 
 }  // namespace game

@@ -36,7 +36,23 @@ void XPManager::OnCreate() {
 }
 
 void XPManager::OnStart() {
+    // A profile from before the award was remembered has been paid for what it holds.
+    if (!engine::Prefs().HasKey(keys::LevelUpPaidLevel)) MarkLevelUpsPaid();
     CheckLevelUp();
+    if (UnpaidLevelUpFrom())
+        if (Init* init = Init::instance()) init->LevelUpDone = true;
+}
+
+std::optional<int> XPManager::UnpaidLevelUpFrom() {
+    auto& prefs = engine::Prefs();
+    if (!prefs.HasKey(keys::LevelUpPaidLevel)) return std::nullopt;
+    const int paid = prefs.GetInt(keys::LevelUpPaidLevel, 0);
+    if (paid >= CurrentLevel()) return std::nullopt;
+    return std::max(0, paid);
+}
+
+void XPManager::MarkLevelUpsPaid() {
+    engine::Prefs().SetInt(keys::LevelUpPaidLevel, CurrentLevel());
 }
 
 void XPManager::AddXP(int value) {
@@ -73,7 +89,7 @@ void XPManager::CheckLevelUp() {
     constexpr int kLevelCap = 100000;
     while (level < kLevelCap && xp >= XPRequirementForLevel(level)) ++level;
     if (level <= stored) return;
-    if (!unpaidFrom_) unpaidFrom_ = stored;
+    if (!engine::Prefs().HasKey(keys::LevelUpPaidLevel)) MarkLevelUpsPaid();
     engine::Prefs().SetInt(keys::PlayerLevel, level);
     OnLevelChanged.Raise();
     engine::Log::Info("MarkignLevelUPDOne");

@@ -22,7 +22,8 @@ public:
 
     // Takes the table from the loaded content, when there is one.
     void OnCreate() override;
-    // A longer or steeper table can raise the level at start-up.
+    // A longer or steeper table can raise the level at start-up, and an award left unpaid when the
+    // program last ended is offered again.
     void OnStart() override;
 
     void AddXP(int value);
@@ -34,12 +35,9 @@ public:
     void ForceLevelUp();
 
     // The stored level before the level-ups not yet paid by the level-up panel: a jump of several
-    // levels pays every one of them. None once they are paid (or when none happened in this run).
-    std::optional<int> UnpaidLevelUpFrom() const { return unpaidFrom_; }
-    void MarkLevelUpsPaid() { unpaidFrom_.reset(); }
-
-private:
-    std::optional<int> unpaidFrom_;
+    // levels pays every one of them. None once they are paid.
+    static std::optional<int> UnpaidLevelUpFrom();
+    static void MarkLevelUpsPaid();
 };
 
 }  // namespace game

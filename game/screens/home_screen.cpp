@@ -72,7 +72,9 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     home->levelText = AddText(level, "LevelNumber", {40, 50, 720, 160}, "Level 1", Look::Title);
     home->mapNameText = AddText(level, "MapName", {40, 220, 720, 100}, "", Look::Plain);
     home->wavesText = AddText(level, "Waves", {40, 320, 720, 100}, "", Look::Plain);
-    AddExperienceBar(battle, "BattleExp", {140, 900, 800, 100});
+    // The player's own level, told apart from the campaign level above by its star.
+    AddIcon(battle, "BattleExpStar", {140, 905, 90, 90}, "icon/star");
+    AddExperienceBar(battle, "BattleExp", {250, 905, 690, 95});
     home->playButton = AddButton(battle, "PlayButton", {240, 1020, 600, 180}, "PLAY", Look::Primary);
 
     engine::Entity* offer = AddPanel(battle, "HomeCoinOffer", {90, 1220, 900, 340}, Look::Card);

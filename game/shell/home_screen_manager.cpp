@@ -62,8 +62,9 @@ void HomeScreenManager::ShowLevelUp() {
     // Displayed levels: the panel pays every level since the last one it paid, so a jump of several
     // levels offers each one's award.
     int from = level;
-    if (const XPManager* xp = XPManager::Instance(); xp && xp->UnpaidLevelUpFrom())
-        from = std::min(level, *xp->UnpaidLevelUpFrom() + 1);
+    if (XPManager::Instance())
+        if (const std::optional<int> unpaid = XPManager::UnpaidLevelUpFrom())
+            from = std::min(level, *unpaid + 1);
     panel->Initialize(from, level + 1);
     levelUpClosed_ = panel->OnContinue.Subscribe(this, [this] { HandleLevelUpClosed(); });
 }
@@ -71,7 +72,7 @@ void HomeScreenManager::ShowLevelUp() {
 void HomeScreenManager::HandleLevelUpClosed() {
     if (LevelUpDisplayer* panel = levelUpDisplayer.Get()) panel->OnContinue.Unsubscribe(levelUpClosed_);
     if (Init* init = Init::instance()) init->LevelUpDone = false;
-    if (XPManager* xp = XPManager::Instance()) xp->MarkLevelUpsPaid();
+    if (XPManager::Instance()) XPManager::MarkLevelUpsPaid();
     ShowPacketDisplayerOrRefreshLocks();
 }
 

@@ -58,6 +58,11 @@ TEST_F(StatUpgradeTest, EachPurchasePaysTheLevelsPriceAndAddsItsBonus) {
     EXPECT_EQ(diamondManager::Diamond(), 0);
     EXPECT_FALSE(armor->upgradeButton->interactable) << "20 diamonds for the next, none left";
     EXPECT_FALSE(health->upgradeButton->interactable);
+
+    // A battle's fighter is set up from the record: the bought bonuses are its own (no skills bought).
+    const BuffsAndParams fighter(&Player(), 0);
+    EXPECT_FLOAT_EQ(fighter.TotalHealth, 420.0f);
+    EXPECT_FLOAT_EQ(fighter.Armour, Player().buffsAndParams.Armour + 5.0f);
 }
 
 // The button is only the first guard: a click that gets through on a short balance buys nothing.

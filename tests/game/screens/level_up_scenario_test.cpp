@@ -137,8 +137,9 @@ TEST_F(LevelUpScenario, AWonBattleLevelsUpPaysAndTheBoughtStatOutlivesARestart) 
     EXPECT_FLOAT_EQ(player->buffsAndParams.TotalHealth, 360.0f);
 }
 
-// Two levels gained in one battle: the panel names the jump and pays both levels' awards.
-TEST_F(LevelUpScenario, AJumpOfTwoLevelsPaysBoth) {
+// Two levels gained in one battle: the panel names the jump and pays both levels' awards, even when
+// the program ended before the player took them.
+TEST_F(LevelUpScenario, AJumpOfTwoLevelsPaysBothAndWaitsOutARestart) {
     StartOnProfile();
     Prefs().SetInt("CurrentXP", 170);
     // 170 + 165 = 335 passes 140 and 330: stored level 2, displayed 1 -> 3, paying 50 x (2 + 3) = 250
@@ -149,11 +150,23 @@ TEST_F(LevelUpScenario, AJumpOfTwoLevelsPaysBoth) {
     EXPECT_EQ(Text("CurrentLevel"), "3");
     EXPECT_EQ(Text("RewardCoins"), "250");
     EXPECT_EQ(Text("RewardDiamonds"), "10");
+
+    runtime.reset();
+    StartOnProfile();
+    ASSERT_TRUE(Active("LevelUpPanel")) << "still owed";
+    EXPECT_EQ(Text("PreviousLevel"), "1");
+    EXPECT_EQ(Text("CurrentLevel"), "3");
+    EXPECT_EQ(Text("RewardCoins"), "250");
     const int coins = CoinManagerGlobal::Coins();
     Tap("NoThanks");
     EXPECT_EQ(CoinManagerGlobal::Coins(), coins + 250);
     EXPECT_EQ(diamondManager::Diamond(), 10);
     EXPECT_FALSE(Active("LevelUpPanel"));
+
+    runtime.reset();
+    StartOnProfile();
+    EXPECT_FALSE(Active("LevelUpPanel")) << "paid once";
+    EXPECT_EQ(CoinManagerGlobal::Coins(), coins + 250);
 }
 
 }  // namespace
