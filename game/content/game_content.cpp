@@ -6,8 +6,8 @@
 #include "game/art/fighter_art.h"
 #include "game/art/icons.h"
 #include "game/content/board_layouts_reader.h"
-#include "game/content/progression_reader.h"
 #include "game/content/packets_reader.h"
+#include "game/content/progression_reader.h"
 #include "game/content/record_reader.h"
 #include "game/content/shop_reader.h"
 

@@ -10,8 +10,8 @@
 #include "game/core/game_data.h"
 #include "game/economy/powerup_definitions.h"
 #include "game/economy/shop_data.h"
-#include "game/progression/progression_data.h"
 #include "game/progression/packet_composition.h"
+#include "game/progression/progression_data.h"
 
 #include <array>
 #include <filesystem>

@@ -13,6 +13,7 @@
 #include "game/screens/screens.h"
 #include "game/shell/home_screen_manager.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/home_popups.h"
 
 #include <vector>
 
@@ -43,6 +44,7 @@ protected:
         ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
         ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
         runtime->RunFrames(2);
+        testing::SkipHomePacket(*runtime);
     }
 
     void Tap(engine::Component* c) {

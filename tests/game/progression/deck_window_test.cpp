@@ -8,6 +8,7 @@
 #include "game/screens/screens.h"
 #include "tests/engine/platform/require_display.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/home_popups.h"
 
 #include <SDL.h>
 
@@ -64,6 +65,7 @@ TEST_F(WindowPicturesDeck, TheDeckIsWorkedWithTheMouse) {
     ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
     ASSERT_EQ(ClickAndShow("home_before_deck", 40, {}), 0);
     ASSERT_EQ(runtime->CurrentScreen(), screens::kHomeScreen);
+    testing::SkipHomePacket(*runtime);
 
     auto* nav = runtime->FindComponent<ButtonSelectionManager>();
     ASSERT_NE(nav, nullptr);

@@ -15,6 +15,7 @@
 #include "game/shell/audio_manager.h"
 #include "game/shell/home_screen_panels.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/home_popups.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,8 @@ protected:
         ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
         runtime->RunFrames(2);
         ads->SetReady(engine::AdType::Rewarded, true);
+        // A restart with a level-up still owed shows it first; the packet comes after it.
+        testing::SkipHomePacket(*runtime);
     }
     // A tap in the middle of the element, as the mouse or a finger makes it.
     void Tap(engine::Entity* e) {
@@ -91,6 +94,7 @@ TEST_F(LevelUpScenario, AWonBattleLevelsUpPaysAndTheBoughtStatOutlivesARestart) 
     Tap("LevelUpDouble");
     runtime->RunFrames(3);
     EXPECT_FALSE(Active("LevelUpPanel"));
+    testing::SkipHomePacket(*runtime);  // dealt once the level-up closed
     EXPECT_EQ(CoinManagerGlobal::Coins(), coins + 200);
     EXPECT_EQ(diamondManager::Diamond(), 10);
     EXPECT_EQ(Text("Diamonds"), "10");

@@ -40,6 +40,11 @@ protected:
         runtime->Tick();
         home = runtime->FindComponent<HomeScreenManager>();
         ASSERT_NE(home, nullptr);
+        // The first win raises the player level: its panel comes first and the packet after it.
+        if (ButtonView* noThanks = Button("NoThanks"); noThanks && noThanks->Visible()) {
+            ASSERT_TRUE(noThanks->Press());
+            runtime->RunFrames(2);
+        }
         pack = home->packetDisplayer.Get();
         ASSERT_NE(pack, nullptr);
         pack->OnContinue.Subscribe(pack, [this] { ++continued; });
