@@ -283,6 +283,7 @@ TEST_F(DeckScreenScenario, TheDetailsPanelShowsStatsAndBuysAnUpgradeOnlyWhenPaid
     Tap(Entry(deck, "Health")->detailsButton.Get());
     WeponDetailsPanel* details = deck->weaponDetailsPanel.Get();
     ASSERT_TRUE(details->IsOpen());
+    EXPECT_FALSE(deck->weaponDropPopup->IsOpen()) << "the details button takes the tap from its card";
     EXPECT_EQ(details->titleText->Text(), "Perk");
     EXPECT_FALSE(details->weaponStatsGroup->ActiveSelf());
     EXPECT_EQ(details->toggleButton->label, "Remove");
