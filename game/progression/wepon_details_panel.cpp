@@ -10,8 +10,8 @@
 namespace game {
 
 namespace {
-void SetTextOf(const engine::Ref<TextView>& view, std::string text) {
-    if (view) view->SetText(std::move(text));
+void SetTextOf(const engine::Ref<TextView>& view, const std::string& text) {
+    if (TextView* v = view.Get()) v->SetText(text);
 }
 void Show(const engine::Ref<engine::Entity>& e, bool shown) {
     if (e) e->SetActive(shown);

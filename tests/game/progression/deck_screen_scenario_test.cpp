@@ -11,6 +11,7 @@
 #include "game/progression/weapon_unlock_displayer.h"
 #include "game/screens/deck_view.h"
 #include "game/screens/screens.h"
+#include "game/shell/audio_manager.h"
 #include "game/shell/home_screen_manager.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/home_popups.h"
@@ -162,14 +163,25 @@ TEST_F(DeckScreenScenario, RemoveAddAndUpgradeWithTapsAndFindThemAfterARestart) 
     EXPECT_EQ(Bullet().UpgradeLvl(), 2);
 }
 
-TEST_F(DeckScreenScenario, AFullDeckRefusesANewItemAndTheFilterSplitsTheGrid) {
+TEST_F(DeckScreenScenario, AFullDeckRefusesANewItemPartsFillAndTheFilterSplitsTheGrid) {
     StartRuntime();
     SeedProfile();
     Prefs().SetInt("WeaponUnlocked_Darts", 1);
+    Prefs().SetInt("WeaponDeck_Boomerang", 1);  // a mid-tier weapon: never on this screen
+    Prefs().SetInt("WeaponParts_Bullet", 3);
+    Prefs().SetInt("WeaponParts_Arrow", 7);
     GoHome();
     DeckDisplayer* deck = OpenDeck();
     ASSERT_NE(deck, nullptr);
     WeponDropPopup* popup = deck->weaponDropPopup.Get();
+    EXPECT_EQ(SlotNames(deck),
+              (std::vector<std::string>{"Bullet", "Arrow", "Knife", "Stone", "Health", "Coins"}));
+    for (DeckEntryUI* e : deck->Entries()) EXPECT_NE(e->nameText->Text(), "Boomerang");
+    // Parts of the first upgrade (5): 3 fill three fifths of the bar, 7 fill it.
+    EXPECT_EQ(Entry(deck, "Bullet")->partsTxt->Text(), "3/5");
+    EXPECT_FLOAT_EQ(Entry(deck, "Bullet")->fillImg->fillAmount, 0.6f);
+    EXPECT_EQ(Entry(deck, "Arrow")->partsTxt->Text(), "7/5");
+    EXPECT_FLOAT_EQ(Entry(deck, "Arrow")->fillImg->fillAmount, 1.0f);
 
     Tap(Entry(deck, "Darts"));
     ASSERT_TRUE(popup->IsOpen());
@@ -273,6 +285,7 @@ TEST_F(DeckScreenScenario, TheDetailsPanelShowsStatsAndBuysAnUpgradeOnlyWhenPaid
     Tap(Entry(deck, "Health")->detailsButton.Get());
     WeponDetailsPanel* details = deck->weaponDetailsPanel.Get();
     ASSERT_TRUE(details->IsOpen());
+    EXPECT_FALSE(deck->weaponDropPopup->IsOpen()) << "the details button takes the tap from its card";
     EXPECT_EQ(details->titleText->Text(), "Perk");
     EXPECT_FALSE(details->weaponStatsGroup->ActiveSelf());
     EXPECT_EQ(details->toggleButton->label, "Remove");
@@ -282,15 +295,19 @@ TEST_F(DeckScreenScenario, TheDetailsPanelShowsStatsAndBuysAnUpgradeOnlyWhenPaid
     details->RefreshPanelUI();
     EXPECT_EQ(details->requiredPartsText->Text(), "4/5");
     EXPECT_FALSE(details->upgradeButton->interactable) << "a part short";
+    AudioManager* audio = AudioManager::Instance();
+    audio->lastPlayed.reset();
     details->OnUpgradeButtonClicked();
     EXPECT_EQ(health->UpgradeLvl(), 1);
     EXPECT_EQ(CoinManagerGlobal::Coins(), 1000);
+    EXPECT_FALSE(audio->lastPlayed.has_value()) << "only a purchase sounds";
 
     health->AddParts(1);
     details->RefreshPanelUI();
     Tap(details->upgradeButton.Get());
     EXPECT_EQ(health->UpgradeLvl(), 2);
     EXPECT_EQ(CoinManagerGlobal::Coins(), 900);
+    EXPECT_EQ(audio->lastPlayed, SoundType::Upgrade);
     EXPECT_EQ(details->lvlText->Text(), "Lvl. 2");
 
     Tap(details->toggleButton.Get());
