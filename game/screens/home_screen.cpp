@@ -44,10 +44,13 @@ ButtonSelectionManager* BuildNavigation(engine::Entity* canvas, const std::vecto
         engine::Entity* slot = AddPanel(row, "Nav_" + entry.label, {x, 0, width, kNavHeight}, Look::Bar);
         auto* button = slot->AddComponent<PanelButtons>();
         button->levelToUnlock = entry.levelToUnlock;
-        button->selectedCanvas = AddPanel(slot, "Selected", {8, 8, width - 16, kNavHeight - 16}, Look::Card);
+        // The active button sits in a gold frame.
+        button->selectedCanvas =
+            AddPanel(slot, "Selected", {6, 10, width - 12, kNavHeight - 20}, Look::Reward);
         button->Button =
             AddButton(slot, "Button", {14, 20, width - 28, kNavHeight - 40}, entry.label, Look::Secondary);
-        engine::Entity* lock = AddPanel(slot, "Lock", {14, 20, width - 28, kNavHeight - 40}, Look::Dim);
+        // Opaque, so the label under it does not show through.
+        engine::Entity* lock = AddPanel(slot, "Lock", {14, 20, width - 28, kNavHeight - 40}, Look::Panel);
         AddText(lock, "LockText", {0, 20, width - 28, kNavHeight - 80},
                 "LEVEL " + std::to_string(entry.levelToUnlock), Look::Plain);
         button->lockSprite = lock;
