@@ -8,6 +8,7 @@
 #include "game/content/board_layouts_reader.h"
 #include "game/content/record_reader.h"
 #include "game/content/shop_reader.h"
+#include "game/content/skill_tree_reader.h"
 
 #include <fmt/format.h>
 
@@ -486,6 +487,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             return ReadDocument(doc, out.powerups, ReadPowerups, field, why, requiredSeen);
         case ContentKind::Shop:
             return ReadDocument(doc, out.shop, ReadShop, field, why, requiredSeen);
+        case ContentKind::SkillTree:
+            return ReadDocument(doc, out.skillTree, ReadSkillTree, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }
@@ -579,6 +582,10 @@ bool CheckContentReferences(const ContentRecords& records, std::string& file, st
     std::string shopField, shopWhy;
     if (!CheckShopReferences(records.shop, weapons, perks, shopField, shopWhy)) {
         return fail("shop.json", shopField, shopWhy);
+    }
+    std::string treeField, treeWhy;
+    if (!CheckSkillTreeReferences(records.skillTree, weapons, perks, treeField, treeWhy)) {
+        return fail("skill_tree.json", treeField, treeWhy);
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "game/core/game_data.h"
 #include "game/economy/powerup_definitions.h"
 #include "game/economy/shop_data.h"
+#include "game/progression/skill_tree_data.h"
 
 #include <array>
 #include <filesystem>
@@ -29,15 +30,27 @@ struct ContentRecords {
     BoardLayoutsData boards;
     PowerupCatalogue powerups;
     ShopData shop;
+    SkillTreeData skillTree;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
-enum class ContentKind { GameData, Weapons, Perks, Fighters, Map, Settings, Boards, Powerups, Shop };
+enum class ContentKind {
+    GameData,
+    Weapons,
+    Perks,
+    Fighters,
+    Map,
+    Settings,
+    Boards,
+    Powerups,
+    Shop,
+    SkillTree
+};
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 9> kContentFiles{{
+inline constexpr std::array<ContentFile, 10> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -47,6 +60,7 @@ inline constexpr std::array<ContentFile, 9> kContentFiles{{
     {ContentKind::Boards, "boards.json"},
     {ContentKind::Powerups, "powerups.json"},
     {ContentKind::Shop, "shop.json"},
+    {ContentKind::SkillTree, "skill_tree.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -73,6 +87,8 @@ public:
     const PowerupCatalogue& Powerups() const { return records_.powerups; }
     // The first offer's candidates and the rare weapons of the gear shop.
     const ShopData& Shop() const { return records_.shop; }
+    // The skill tree of the home screen, rebuilt from its stored form.
+    const SkillTreeData& SkillTree() const { return records_.skillTree; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

@@ -3,6 +3,7 @@
 #include "game/core/game_save_popup.h"
 #include "game/economy/coin_manager_global_displayer.h"
 #include "game/economy/diamond_manager.h"
+#include "game/screens/skill_tree_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 #include "game/shell/home_screen_panels.h"
@@ -86,6 +87,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     navigation.push_back({"BATTLE", 0, battlePanel});
     // Each further panel is one line here, e.g.
     //   navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
+    navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
     home->buttonSelectionManager = BuildNavigation(canvas, navigation);
 
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 160}, Look::Bar);

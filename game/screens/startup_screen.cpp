@@ -6,6 +6,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/progression_tracker.h"
 #include "game/progression/deck_manager.h"
+#include "game/progression/skill_manager.h"
 #include "game/progression/xp_manager.h"
 #include "game/retention/daily_streak_manager.h"
 #include "game/retention/mission_types.h"
@@ -32,6 +33,7 @@ void BuildStartupScreen(engine::Runtime& runtime) {
     root->AddComponent<CoinManagerGlobal>();
     root->AddComponent<diamondManager>();
     root->AddComponent<XPManager>();
+    root->AddComponent<SkillManager>();
     root->AddComponent<AudioManager>();
     auto* init = root->AddComponent<Init>(kOverflowLevelToMapId);
     init->sceneMargin = kBattleScreen;
