@@ -13,6 +13,8 @@ constexpr std::size_t kMaxBranches = 3;
 constexpr int kMaxPrice = 1'000'000'000;
 constexpr int kMaxIncrement = 1000;
 constexpr int kMaxPlayerLevel = 1000;
+// Every node is a view on the panel, and building them walks the tree one level per call.
+constexpr std::size_t kMaxNodes = 500;
 
 void ReadNode(RecordReader& r, SkillNode& node) {
     r.Enum("skillType", node.skillType, kESkillTypeNames, Need::Required);
@@ -47,6 +49,11 @@ void ReadSkillTree(RecordReader& r, SkillTreeData& tree) {
     r.Text("PurchasedSprite", tree.PurchasedSprite, Need::Required, true);
     r.Text("WeaponPurchasedSprite", tree.WeaponPurchasedSprite, Need::Required, true);
     if (!r.Ok()) return;
+    if (tree.serializedNodes.size() > kMaxNodes) {
+        r.Fail(r.Path("serializedNodes"),
+               fmt::format("has {} nodes; a tree holds at most {}", tree.serializedNodes.size(), kMaxNodes));
+        return;
+    }
     if (tree.serializedParents.size() != tree.serializedNodes.size()) {
         r.Fail(r.Path("serializedParents"),
                fmt::format("has {} entries for {} nodes", tree.serializedParents.size(),

@@ -12,6 +12,7 @@
 #include "game/economy/coin_manager_global.h"
 #include "game/progression/skill_manager.h"
 #include "game/progression/ui_skill_panel_manager.h"
+#include "game/progression/xp_manager.h"
 
 #include <string>
 
@@ -194,6 +195,8 @@ public:
             coins->OnCoinValueChanged.Subscribe(this, [this] { Refresh(); });
         if (SkillManager* skills = SkillManager::Instance())
             skills->OnSkillPurchased.Subscribe(this, [this] { Refresh(); });
+        // A level gained on this screen opens the nodes gated by it.
+        if (XPManager* xp = XPManager::Instance()) xp->OnLevelChanged.Subscribe(this, [this] { Refresh(); });
         Refresh();
     }
 

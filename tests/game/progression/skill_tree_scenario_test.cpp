@@ -167,10 +167,35 @@ TEST_F(SkillTreeScenario, ANodeBoughtWithATapStaysBoughtAfterARestart) {
     EXPECT_EQ(Prefs().GetInt("PREFSATTACK", 0), 2);
 }
 
+// Node views are 320 tall with the holder's middle 220 above their bottom; a connector is 400 long, at
+// 50 degrees to the side columns. The root sits on the content's bottom.
+TEST_F(SkillTreeScenario, TheTreeFitsItsContentAndOpensAtTheFirstNodeToBuy) {
+    StartHome(5000, 13);
+    Prefs().SetString("PurchasedSkillIndices", "0,1,2");
+    SkillManager::Instance()->Rebuild();
+    OpenSkills();
+    UISkillPanelManager* panel = Panel();
+    const auto* content = panel->skillDataParent->GetComponent<engine::UiRect>();
+    // Highest: the unlock column's 11th node, its holder's middle 220 + 11 x 400 = 4620 up, its top
+    // 100 above that; lowest: the root's bottom at 0; plus the 30 margin.
+    EXPECT_NEAR(content->Size().y, 4720.0f + 30.0f, 0.01f);
+    EXPECT_FLOAT_EQ(content->Size().x, 1600.0f);
+    const auto* third = View(3)->GetEntity().GetComponent<engine::UiRect>();
+    // Node 3, third of the attack column: 220 + 400 cos 50 + 2 x 400 = 1277.115 for its holder,
+    // so its view's middle is at 1277.115 - 220 + 160 = 1217.115, and 400 sin 50 = 306.418 to the left.
+    EXPECT_NEAR(third->anchoredPosition.x, -306.418f, 0.01f);
+    EXPECT_NEAR(third->anchoredPosition.y + 160.0f, 1217.115f, 0.01f);
+    // The first node to buy is node 3: (1217.115 - 1430 / 2) / (4750 - 1430) = 0.15124.
+    EXPECT_NEAR(panel->scrollRect->VerticalNormalizedPosition(), 0.15124f, 1e-4f);
+}
+
 TEST_F(SkillTreeScenario, TooFewCoinsBuzzAndBuyNothing) {
     StartHome(59, 2);  // the root costs 60
     EXPECT_FALSE(NavPanelButton()->notificationIcon->ActiveSelf()) << "nothing is affordable";
+    int opened = 0;
+    Panel()->OnSkillPanelOpened.Subscribe([&] { ++opened; });
     OpenSkills();
+    EXPECT_EQ(opened, 1);
     UISkillData* root = View(kRoot);
     EXPECT_FALSE(root->notificationIcon->ActiveSelf());
     TapNode(kRoot);
