@@ -30,7 +30,6 @@ constexpr Color kBlade = Color::Rgb(0xD9E1EE);
 constexpr Color kIce = Color::Rgb(0x9FE4FF);
 constexpr Color kSkin = Color::Rgb(0xF0B888);
 constexpr Color kNavy = Color::Rgb(0x3C5A8C);
-constexpr Color kOlive = Color::Rgb(0x7F8C3C);
 constexpr Color kGlass = Color::Rgb(0x58B878);
 constexpr Color kRock = Color::Rgb(0x9A9284);
 constexpr Color kWhite = Color::Rgb(0xF4F6FA);
