@@ -6,7 +6,10 @@
 #include "game/content/game_content.h"
 #include "game/core/profile_keys.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace game {
@@ -88,7 +91,13 @@ void SkillManager::ClaimSkill(int index) {
     if (node.isPurchased) return;
     node.isPurchased = true;
     auto& prefs = engine::Prefs();
-    auto raise = [&](std::string_view key) { prefs.SetInt(key, prefs.GetInt(key, 0) + node.incrementValue); };
+    // A stored value near the end of the range (an edited profile) stops there rather than wrapping.
+    auto raise = [&](std::string_view key) {
+        const std::int64_t raised = std::int64_t{prefs.GetInt(key, 0)} + node.incrementValue;
+        prefs.SetInt(key, static_cast<std::int32_t>(
+                              std::clamp<std::int64_t>(raised, std::numeric_limits<std::int32_t>::min(),
+                                                       std::numeric_limits<std::int32_t>::max())));
+    };
     switch (node.skillType) {
         case ESkillType::Attack:
             raise(PREFS_ATTACK);

@@ -112,6 +112,13 @@ TEST_F(SkillManagerTest, EachKindRaisesItsValueOrUnlocksItsItem) {
     EXPECT_EQ(purchased, 6);
 }
 
+TEST_F(SkillManagerTest, AValueAtTheEndOfTheRangeStaysThere) {
+    Prefs().SetInt("PREFSATTACK", 2147483647 - 2);
+    SkillManager* skills = Make();
+    skills->ClaimSkill(0);  // +5 would pass the largest 32-bit value
+    EXPECT_EQ(SkillManager::GetAttackSkillValue(), 2147483647);
+}
+
 TEST_F(SkillManagerTest, AGearSpeedNodeChangesNoValue) {
     SkillTreeData tree;
     tree.rootNode = Node(ESkillType::GearSpeed, 7);
