@@ -1,6 +1,7 @@
 // The skill tree as a player meets it on the real home screen, headless: the SKILLS button, the tree's
 // nodes, a purchase by a tap, and the bought node still bought when the game starts again.
 #include "engine/input/input.h"
+#include "engine/input/touch_script.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui_rect.h"
@@ -187,6 +188,23 @@ TEST_F(SkillTreeScenario, TheTreeFitsItsContentAndOpensAtTheFirstNodeToBuy) {
     EXPECT_NEAR(third->anchoredPosition.y + 160.0f, 1217.115f, 0.01f);
     // The first node to buy is node 3: (1217.115 - 1430 / 2) / (4750 - 1430) = 0.15124.
     EXPECT_NEAR(panel->scrollRect->VerticalNormalizedPosition(), 0.15124f, 1e-4f);
+}
+
+// A finger that starts on a node and moves is a scroll, not a purchase.
+TEST_F(SkillTreeScenario, ADragThatStartsOnANodeScrollsTheTreeAndBuysNothing) {
+    StartHome(500, 2);
+    OpenSkills();
+    engine::UiScrollView* scroll = Panel()->scrollRect.Get();
+    ASSERT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0.0f)
+        << "the root, the node to buy, is at the bottom";
+    const glm::vec2 from =
+        View(kRoot)->purchaseSkillButton->GetEntity().GetComponent<engine::UiRect>()->ScreenCenter();
+    // The finger moves down the screen: the tree follows it and shows what lies higher up.
+    engine::Drag(*runtime, from, from + glm::vec2(0.0f, 300.0f), 10);
+    runtime->RunFrames(30);
+    EXPECT_GT(scroll->VerticalNormalizedPosition(), 0.0f);
+    EXPECT_EQ(Prefs().GetInt("Coins", 0), 500);
+    EXPECT_FALSE(View(kRoot)->isPurchased);
 }
 
 TEST_F(SkillTreeScenario, TooFewCoinsBuzzAndBuyNothing) {
