@@ -44,7 +44,7 @@ enum class ContentKind {
     Boards,
     Powerups,
     Shop,
-    SkillTree
+    SkillTree,
 };
 struct ContentFile {
     ContentKind kind;
