@@ -1,11 +1,12 @@
 // Arbitrary bytes as an authored content file of any kind (or the settings): the one reader the game
 // starts with must never crash, and whatever it accepts must hold the invariants the game relies on.
-// The first byte picks the kind, so the seed corpus is the real files each behind a digit '0'..'6' (in
-// the order of the content file list).
+// The first byte picks the kind, so the seed corpus is the real files each behind the digit of its
+// place in the content file list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "game/content/game_content.h"
@@ -52,6 +53,15 @@ bool BoardsHoldTogether(const game::BoardLayoutsData& boards) {
     return true;
 }
 
+// What the skill tree's views and purchases rely on: one tree whose pre-order is the stored order.
+bool SkillTreeHoldsTogether(const game::SkillTreeData& tree) {
+    if (!tree.rootNode) return false;
+    std::vector<const game::SkillNode*> nodes;
+    std::vector<int> parents;
+    game::SkillTreeData::Flatten(*tree.rootNode, nodes, parents);
+    return parents == tree.serializedParents && nodes.size() == tree.serializedNodes.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -96,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (!records.map || records.map->mapArray.empty() || records.map->waveDatas.empty()))
         __builtin_trap();
     if (kind == ContentKind::Boards && !BoardsHoldTogether(records.boards)) __builtin_trap();
+    if (kind == ContentKind::SkillTree && !SkillTreeHoldsTogether(records.skillTree)) __builtin_trap();
     // The references between files are checked against the defaults of the others; never a crash.
     std::string file;
     game::CheckContentReferences(records, file, field, why);

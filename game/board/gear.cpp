@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/tween/tweens.h"
+#include "game/battle/character_handler.h"
 #include "game/board/board_sound.h"
 #include "game/board/draggable_item.h"
 #include "game/board/gear_catalogue.h"
@@ -14,6 +15,7 @@
 #include "game/core/pool_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/ui_gear_purchase.h"
+#include "game/progression/skill_manager.h"
 #include "game/retention/mission_types.h"
 
 #include <fmt/format.h>
@@ -546,9 +548,13 @@ float Gear::GetEffectiveAmount() const {
     if (gearType == GearType::Perk) {
         const PerkData* perk = PerkRecord(perkType);
         if (perk && perk->scaledBoost) {
-            // The attack skill scales boosts once the fighter and the skill tree exist; until then the
-            // plain amount.
-            return static_cast<float>(Amount);
+            // The attack skill (a percentage) scales boosts once the fighter and the skill tree exist.
+            const GameManager* gm = GameManager::Instance();
+            const CharacterHandler* fighter = gm ? gm->playerCH.Get() : nullptr;
+            if (fighter && fighter->characterData && SkillManager::Instance()) {
+                const float attack = static_cast<float>(SkillManager::GetAttackSkillValue());
+                return (1.0f + attack / 100.0f) * static_cast<float>(Amount);
+            }
         }
     }
     return static_cast<float>(Amount);

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/powerups_manager.h"
+#include "game/progression/skill_manager.h"
 #include "game/retention/mission_types.h"
 
 #include <cmath>
@@ -27,8 +28,11 @@ void GearHelper::ApplyPerk(Gear* gear) {
     probe.type = GearType::Perk;
     probe.PerkType = gear->perkType;
     const PerkData* record = probe.PerkData();
-    // The attack skill's scaling of boosts waits for the skill tree; the plain amount until then.
-    const float amount = static_cast<float>(gear->Amount);
+    float amount = static_cast<float>(gear->Amount);
+    // The attack skill is a percentage that strengthens the perks made to scale with it.
+    const CharacterHandler* fighter = Handler.Get();
+    if (record && record->scaledBoost && fighter && fighter->characterData)
+        amount *= 1.0f + static_cast<float>(SkillManager::GetAttackSkillValue()) / 100.0f;
     switch (gear->perkType) {
         case PerkType::Speedup:
             if (record) ApplySpeedBoost(amount, record->duration);

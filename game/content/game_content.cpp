@@ -10,6 +10,7 @@
 #include "game/content/progression_reader.h"
 #include "game/content/record_reader.h"
 #include "game/content/shop_reader.h"
+#include "game/content/skill_tree_reader.h"
 
 #include <fmt/format.h>
 
@@ -492,6 +493,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             return ReadDocument(doc, out.progression, ReadProgression, field, why, requiredSeen);
         case ContentKind::Packets:
             return ReadDocument(doc, out.packets, ReadPackets, field, why, requiredSeen);
+        case ContentKind::SkillTree:
+            return ReadDocument(doc, out.skillTree, ReadSkillTree, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }
@@ -585,6 +588,10 @@ bool CheckContentReferences(const ContentRecords& records, std::string& file, st
     std::string shopField, shopWhy;
     if (!CheckShopReferences(records.shop, weapons, perks, shopField, shopWhy)) {
         return fail("shop.json", shopField, shopWhy);
+    }
+    std::string treeField, treeWhy;
+    if (!CheckSkillTreeReferences(records.skillTree, weapons, perks, treeField, treeWhy)) {
+        return fail("skill_tree.json", treeField, treeWhy);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "game/economy/shop_data.h"
 #include "game/progression/packet_composition.h"
 #include "game/progression/progression_data.h"
+#include "game/progression/skill_tree_data.h"
 
 #include <array>
 #include <filesystem>
@@ -33,6 +34,7 @@ struct ContentRecords {
     ShopData shop;
     ProgressionData progression;
     PacketComposition packets;
+    SkillTreeData skillTree;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
@@ -47,13 +49,14 @@ enum class ContentKind {
     Powerups,
     Shop,
     Progression,
-    Packets
+    Packets,
+    SkillTree,
 };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 11> kContentFiles{{
+inline constexpr std::array<ContentFile, 12> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -65,6 +68,7 @@ inline constexpr std::array<ContentFile, 11> kContentFiles{{
     {ContentKind::Shop, "shop.json"},
     {ContentKind::Progression, "progression.json"},
     {ContentKind::Packets, "packets.json"},
+    {ContentKind::SkillTree, "skill_tree.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -95,6 +99,8 @@ public:
     const ProgressionData& Progression() const { return records_.progression; }
     // What the cards of a reward packet are rolled from.
     const PacketComposition& Packets() const { return records_.packets; }
+    // The skill tree of the home screen, rebuilt from its stored form.
+    const SkillTreeData& SkillTree() const { return records_.skillTree; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

@@ -5,6 +5,7 @@
 #include "game/economy/diamond_manager.h"
 #include "game/screens/deck_view.h"
 #include "game/screens/packet_view.h"
+#include "game/screens/skill_tree_view.h"
 #include "game/screens/stats_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
@@ -94,8 +95,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     std::vector<NavEntry> navigation;
     navigation.push_back({"BATTLE", 0, battlePanel});
     navigation.push_back({"UPGRADES", 2, BuildStatsPanel(canvas, kPanelArea)});
-    // Each further panel is one line here, e.g.
-    //   navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
+    navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
     navigation.push_back({"DECK", 1, BuildDeckPanel(canvas, kPanelArea)});
     navigation.push_back({"WEAPONS", 3, BuildWeaponCategoryPanel(canvas, kPanelArea)});
     home->buttonSelectionManager = BuildNavigation(canvas, navigation);
@@ -122,7 +122,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     popup->continueButton = AddButton(popupRoot, "Continue", {60, 340, 360, 150}, "CONTINUE", Look::Primary);
     popup->cancelButton = AddButton(popupRoot, "Cancel", {480, 340, 360, 150}, "NEW BATTLE", Look::Secondary);
     home->savePopup = popup;
-    BuildWeaponUnlockPopup(canvas);
+    home->weaponUnlockDisplayer = BuildWeaponUnlockPopup(canvas);
 }
 
 }  // namespace game::screens

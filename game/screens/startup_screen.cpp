@@ -8,6 +8,7 @@
 #include "game/monetisation/progression_tracker.h"
 #include "game/progression/deck_manager.h"
 #include "game/progression/packet_resource_manager.h"
+#include "game/progression/skill_manager.h"
 #include "game/progression/xp_manager.h"
 #include "game/retention/daily_streak_manager.h"
 #include "game/retention/mission_types.h"
@@ -35,6 +36,7 @@ void BuildStartupScreen(engine::Runtime& runtime) {
     root->AddComponent<diamondManager>();
     root->AddComponent<XPManager>();
     root->AddComponent<UpgradeResourceManager>(runtime.Get<GameContent>().Packets());
+    root->AddComponent<SkillManager>();
     root->AddComponent<AudioManager>();
     auto* init = root->AddComponent<Init>(kOverflowLevelToMapId);
     init->sceneMargin = kBattleScreen;

@@ -7,6 +7,7 @@
 #include "game/economy/coin_manager_global.h"
 #include "game/economy/number_format.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/progression/skill_manager.h"
 #include "game/progression/xp_manager.h"
 #include "game/retention/mission_types.h"
 
@@ -48,6 +49,8 @@ void HomeScreenManager::OnStart() {
         global->OnCoinValueChanged.Subscribe(this, [this] { RefreshCoins(); });
     }
     RefreshCoins();
+    if (SkillManager* skills = SkillManager::Instance())
+        skills->OnSkillUnlocked.Subscribe(this, [this](const SkillNode& node) { HandleSkillUnlocked(node); });
     if (init && init->LevelUpDone && levelUpDisplayer) {
         ShowLevelUp();
     } else {
@@ -74,6 +77,11 @@ void HomeScreenManager::HandleLevelUpClosed() {
     if (Init* init = Init::instance()) init->LevelUpDone = false;
     if (XPManager::Instance()) XPManager::MarkLevelUpsPaid();
     ShowPacketDisplayerOrRefreshLocks();
+}
+
+void HomeScreenManager::HandleSkillUnlocked(const SkillNode& node) {
+    if (node.skillType != ESkillType::Weapon && node.skillType != ESkillType::Perk) return;
+    if (WeaponUnlockDisplayer* popup = weaponUnlockDisplayer.Get()) popup->Initialize(node);
 }
 
 void HomeScreenManager::ShowPacketDisplayerOrRefreshLocks() {

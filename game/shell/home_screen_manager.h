@@ -8,6 +8,7 @@
 #include "game/core/game_save_popup.h"
 #include "game/progression/level_up_displayer.h"
 #include "game/progression/packet_displayer.h"
+#include "game/progression/weapon_unlock_displayer.h"
 #include "game/shell/home_screen_panels.h"
 #include "game/shell/views.h"
 
@@ -24,6 +25,7 @@ public:
     engine::Ref<ButtonSelectionManager> buttonSelectionManager;
     engine::Ref<LevelUpDisplayer> levelUpDisplayer;
     engine::Ref<PacketDisplayer> packetDisplayer;
+    engine::Ref<WeaponUnlockDisplayer> weaponUnlockDisplayer;
     engine::Ref<engine::Entity> homeCoinOfferRoot;
     engine::Ref<ButtonView> homeCoinOfferButton;
     engine::Ref<ButtonView> homeCoinCancelButton;
@@ -40,6 +42,8 @@ public:
     void UpdateLevelContainer();
     void SetupHomeCoinOffer();
     void HandleLevelUpClosed();
+    // A bought skill node that unlocks a weapon or a perk announces it.
+    void HandleSkillUnlocked(const SkillNode& node);
     // After the level-up panel (or at once without one), every entry shows a reward packet when the
     // screen has one; the navigation locks are refreshed once it closes (at once without a packet).
     void ShowPacketDisplayerOrRefreshLocks();

@@ -7,6 +7,7 @@
 #include "game/economy/coin_manager_global.h"
 #include "game/progression/deck_displayer.h"
 #include "game/progression/deck_manager.h"
+#include "game/progression/skill_manager.h"
 #include "game/progression/weapon_displayer_manager.h"
 #include "game/progression/weapon_unlock_displayer.h"
 #include "game/screens/deck_view.h"
@@ -332,6 +333,40 @@ TEST_F(DeckScreenScenario, ASkillNodeShowsTheUnlockPopupOverTheHomeScreen) {
 
     node.skillType = ESkillType::Attack;
     EXPECT_FALSE(screens::ShowSkillUnlockPopup(*runtime, node));
+}
+
+// The home screen listens to the skill tree: buying the first node that unlocks a weapon (after the
+// nodes above it) announces that weapon.
+TEST_F(DeckScreenScenario, ABoughtWeaponNodeAnnouncesItsWeaponOnTheHomeScreen) {
+    StartRuntime();
+    SeedProfile();
+    Prefs().SetInt("PlayerLevel", 40);
+    CoinManagerGlobal::SetCoins(1000000);
+    GoHome();
+    SkillManager* skills = SkillManager::Instance();
+    ASSERT_NE(skills, nullptr);
+    int weaponNode = -1;
+    for (int i = 0; i < static_cast<int>(skills->flatList.size()); ++i)
+        if (skills->flatList[static_cast<std::size_t>(i)]->skillType == ESkillType::Weapon) {
+            weaponNode = i;
+            break;
+        }
+    ASSERT_GE(weaponNode, 0) << "the shipped tree unlocks weapons";
+    std::vector<int> path;
+    for (int i = weaponNode; i >= 0; i = skills->parentIndices[static_cast<std::size_t>(i)])
+        path.push_back(i);
+    auto* popup = runtime->FindComponent<WeaponUnlockDisplayer>(true);
+    ASSERT_NE(popup, nullptr);
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (*it == weaponNode) {
+            EXPECT_FALSE(popup->IsShown()) << "nothing announced before the weapon";
+        }
+        skills->ClaimSkill(*it);
+    }
+    const WeaponType weapon = skills->flatList[static_cast<std::size_t>(weaponNode)]->weaponType;
+    EXPECT_TRUE(WeaponsDataAll::IsWeaponUnlocked(weapon));
+    ASSERT_TRUE(popup->IsShown());
+    EXPECT_EQ(popup->weaponNameText->Text(), std::string(kWeaponTypeNames.Name(weapon)));
 }
 
 TEST_F(DeckScreenScenario, TheWeaponsPanelUnlocksAWeaponForItsPrice) {
