@@ -28,6 +28,7 @@ Runtime::~Runtime() {
     queue_.Clear();
     while (!modules_.empty()) modules_.pop_back();
     moduleIndex_.clear();
+    foundModules_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
