@@ -16,6 +16,11 @@ glm::vec2 Rotate(glm::vec2 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
+// The same sums as Rotate, from a cosine and sine worked out once.
+glm::vec2 Turn(glm::vec2 v, float c, float s) {
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 float SafeDiv(float a, float b) {
     return b == 0.0f ? 0.0f : a / b;
 }
@@ -35,6 +40,7 @@ void Entity::Attach(std::shared_ptr<Component> component) {
     Component& c = *component;
     components_.push_back(std::move(component));
     ++componentsVersion_;
+    ComponentsChanged();
     runtime_.ComponentAttached(c);
 }
 
@@ -88,11 +94,13 @@ void Entity::SetParent(Entity* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkTransformDirty();
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-        localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+        SetLocalScale(
+            glm::vec3{SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)});
     }
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
     // Under a parent that is on its way out: it goes with the parent rather than outlive it.
@@ -125,24 +133,52 @@ void Entity::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
+void Entity::MarkSubtreeDirty() {
+    worldDirty_ = true;
+    for (Entity* child : children_) {
+        if (!child->worldDirty_) child->MarkSubtreeDirty();
+    }
+}
+
+// The same sums, in the same order, as walking up the parents each time: a cached value is the value.
+void Entity::RefreshWorld() const {
+    if (parent_) {
+        const Entity& p = parent_->World();
+        const glm::vec2 r = Turn({localPosition_.x * p.worldScale_.x, localPosition_.y * p.worldScale_.y},
+                                 p.worldCos_, p.worldSin_);
+        worldPosition_ = {p.worldPosition_.x + r.x, p.worldPosition_.y + r.y,
+                          p.worldPosition_.z + localPosition_.z * p.worldScale_.z};
+        worldRotation_ = p.worldRotation_ + localRotation_;
+        worldScale_ = p.worldScale_ * localScale_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    const float r = worldRotation_ * kDegToRad;
+    worldCos_ = std::cos(r);
+    worldSin_ = std::sin(r);
+    worldDirty_ = false;
+}
+
 glm::vec3 Entity::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return parent_ ? World().worldPosition_ : localPosition_;
 }
 
 void Entity::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float Entity::Rotation() const {
-    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+    return parent_ ? World().worldRotation_ : localRotation_;
 }
 
 void Entity::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
 }
 
 glm::vec3 Entity::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    return parent_ ? World().worldScale_ : localScale_;
 }
 
 void Entity::SetPositionAndRotation(glm::vec3 world, float worldDegrees) {
@@ -151,24 +187,28 @@ void Entity::SetPositionAndRotation(glm::vec3 world, float worldDegrees) {
 }
 
 glm::vec3 Entity::TransformPoint(glm::vec3 local) const {
-    const glm::vec3 pos = Position();
-    const glm::vec3 scale = LossyScale();
-    const glm::vec2 r = Rotate({local.x * scale.x, local.y * scale.y}, Rotation());
+    const Entity& w = World();
+    const glm::vec3 pos = w.worldPosition_;
+    const glm::vec3 scale = w.worldScale_;
+    const glm::vec2 r = Turn({local.x * scale.x, local.y * scale.y}, w.worldCos_, w.worldSin_);
     return {pos.x + r.x, pos.y + r.y, pos.z + local.z * scale.z};
 }
 
 glm::vec3 Entity::InverseTransformPoint(glm::vec3 world) const {
-    const glm::vec3 pos = Position();
-    const glm::vec3 scale = LossyScale();
-    const glm::vec2 r = Rotate({world.x - pos.x, world.y - pos.y}, -Rotation());
+    const Entity& w = World();
+    const glm::vec3 pos = w.worldPosition_;
+    const glm::vec3 scale = w.worldScale_;
+    const glm::vec2 r = Rotate({world.x - pos.x, world.y - pos.y}, -w.worldRotation_);
     return {SafeDiv(r.x, scale.x), SafeDiv(r.y, scale.y), SafeDiv(world.z - pos.z, scale.z)};
 }
 
 glm::vec2 Entity::Right() const {
-    return Rotate({1.0f, 0.0f}, Rotation());
+    const Entity& w = World();
+    return Turn({1.0f, 0.0f}, w.worldCos_, w.worldSin_);
 }
 glm::vec2 Entity::Up() const {
-    return Rotate({0.0f, 1.0f}, Rotation());
+    const Entity& w = World();
+    return Turn({0.0f, 1.0f}, w.worldCos_, w.worldSin_);
 }
 
 void Entity::Destroy() {

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,12 @@
 namespace engine {
 
 class Runtime;
+
+namespace detail {
+// One address per component type, the key of an entity's kept look-ups.
+template <class T>
+inline constexpr char kLookupKey = 0;
+}  // namespace detail
 
 class Entity : public Object {
 public:
@@ -49,12 +56,21 @@ public:
 
     // --- Transform (2D: rotation is degrees about the screen normal, counter-clockwise)
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        MarkTransformDirty();
+    }
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        MarkTransformDirty();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
-    void SetLocalScale(float s) { localScale_ = {s, s, s}; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        MarkTransformDirty();
+    }
+    void SetLocalScale(float s) { SetLocalScale(glm::vec3{s, s, s}); }
 
     glm::vec3 Position() const;
     void SetPosition(glm::vec3 world);
@@ -80,13 +96,19 @@ public:
         Attach(std::move(component));
         return raw;
     }
+    // The answer is kept per type until a component comes, goes or is marked for destruction: the
+    // frame passes, physics and the views ask the same few objects for the same types every frame.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_) {
-            if (c->IsDestroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        const void* key = &detail::kLookupKey<std::remove_cv_t<T>>;
+        for (const Lookup& l : lookups_) {
+            if (l.key == key && l.version == lookupVersion_) return static_cast<T*>(l.found);
         }
-        return nullptr;
+        T* found = FindComponent<T>();
+        Lookup& slot = lookups_[nextLookup_];
+        nextLookup_ = (nextLookup_ + 1) % kLookups;
+        slot = {key, const_cast<std::remove_cv_t<T>*>(found), lookupVersion_};
+        return found;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -126,7 +148,37 @@ private:
     friend class Runtime;
     friend class Component;
 
+    template <class T>
+    T* FindComponent() const {
+        for (auto& c : components_) {
+            if (c->IsDestroying()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    // Whenever what GetComponent would find may have changed.
+    void ComponentsChanged() { ++lookupVersion_; }
+    struct Lookup {
+        const void* key = nullptr;
+        void* found = nullptr;
+        std::uint32_t version = 0;
+    };
+    static constexpr std::size_t kLookups = 4;
+
     void Attach(std::shared_ptr<Component> component);
+    // The world transform is kept from the last time it was read until this entity or one above it
+    // moves: a walker several levels deep is read many times a frame by physics, aim and views alike.
+    // Dirty marks run down the subtree and stop at entities already dirty, so a clean entity's
+    // ancestors are all clean.
+    void MarkTransformDirty() {
+        if (!worldDirty_) MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    const Entity& World() const {
+        if (worldDirty_) RefreshWorld();
+        return *this;
+    }
+    void RefreshWorld() const;
     void RefreshActive(bool parentActive);
     void DeliverEnable(bool enable);
 
@@ -141,9 +193,20 @@ private:
     std::vector<Entity*> children_;
     std::vector<std::shared_ptr<Component>> components_;
     std::uint32_t componentsVersion_ = 0;
+    // Starts above every slot's version, so that an empty slot never answers.
+    std::uint32_t lookupVersion_ = 1;
+    mutable std::array<Lookup, kLookups> lookups_{};
+    mutable std::size_t nextLookup_ = 0;
     glm::vec3 localPosition_{0.0f};
     float localRotation_ = 0.0f;
     glm::vec3 localScale_{1.0f};
+    // The world transform as last worked out, and the turn's cosine and sine, valid unless worldDirty_.
+    mutable bool worldDirty_ = true;
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable float worldRotation_ = 0.0f;
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable float worldCos_ = 1.0f;
+    mutable float worldSin_ = 0.0f;
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ Runtime::~Runtime() {
     queue_.Clear();
     while (!modules_.empty()) modules_.pop_back();
     moduleIndex_.clear();
+    foundModules_.clear();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -213,6 +214,7 @@ void Runtime::ComponentAttached(Component& c) {
     // Added to an object already on its way out: it goes with it, through OnDestroy like the others.
     if (c.entity_->destroying_) {
         c.destroying_ = true;
+        c.entity_->ComponentsChanged();
         ++pendingDestroy_;
     }
     c.OnCreate();
@@ -226,6 +228,7 @@ void Runtime::ComponentAttached(Component& c) {
 void Runtime::MarkDestroy(Entity& entity) {
     if (entity.destroying_) return;
     entity.destroying_ = true;
+    entity.ComponentsChanged();
     ++entityListVersion_;
     ++pendingDestroy_;
     for (auto& c : entity.components_) {
@@ -245,6 +248,7 @@ void Runtime::Destroy(Entity* entity) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
+    if (component->entity_) component->entity_->ComponentsChanged();
     ++pendingDestroy_;
 }
 
@@ -289,6 +293,7 @@ void Runtime::DestroyPass() {
                 });
                 if (gone > 0) {
                     ++e->componentsVersion_;
+                    e->ComponentsChanged();
                     passListsStale_ = true;
                 }
             }
@@ -298,6 +303,7 @@ void Runtime::DestroyPass() {
             if (e->destroying_ && e->parent_ && !e->parent_->destroying_) {
                 std::erase(e->parent_->children_, e.get());
                 e->parent_ = nullptr;
+                e->MarkTransformDirty();
             }
         }
         std::vector<std::shared_ptr<Entity>> dying;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -143,10 +144,18 @@ public:
         if (T* found = Find<T>()) return *found;
         return Install(std::make_unique<T>(*this));
     }
+    // Components reach their modules every frame: the ones found are kept in a short list compared by
+    // address, before the index, whose keys compare by type name.
     template <class T>
     T* Find() const {
+        const void* key = &detail::kLookupKey<T>;
+        for (const auto& [k, module] : foundModules_) {
+            if (k == key) return static_cast<T*>(module);
+        }
         auto it = moduleIndex_.find(std::type_index(typeid(T)));
-        return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        if (it == moduleIndex_.end()) return nullptr;
+        foundModules_.emplace_back(key, it->second);
+        return static_cast<T*>(it->second);
     }
     // Installs a module before anything reaches it (tests inject backends that way). A module is never
     // replaced: whoever installed or reached the one in place may hold it, and would be left on a freed
@@ -252,6 +261,7 @@ private:
 
     std::vector<std::unique_ptr<Module>> modules_;
     std::map<std::type_index, Module*> moduleIndex_;
+    mutable std::vector<std::pair<const void*, Module*>> foundModules_;
 };
 
 }  // namespace engine

@@ -91,6 +91,10 @@ bool Member(const Collider& c, const b2Fixture* f) {
     return f && f->GetBody()->IsEnabled() && f->GetBody()->GetType() != b2_dynamicBody && c.IsLive();
 }
 
+bool OnStatic(const b2Fixture* f) {
+    return f->GetBody()->GetType() == b2_staticBody;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------- geometry
@@ -175,6 +179,17 @@ void OwnPairFinder::ContactGeometry(const b2Fixture* fa, const b2Fixture* fb, gl
 
 void OwnPairFinder::Sync(Collider& c) {
     const bool want = Member(c, c.fixture_);
+    // No pair of two static colliders is kept: a collider whose body stops being static looks for its
+    // pairs anew, as one coming in does.
+    if (want && c.ownProxy_ != b2BroadPhase::e_nullProxy) {
+        bool& onStatic = states_[static_cast<std::size_t>(c.ownProxy_)].onStatic;
+        const bool nowStatic = OnStatic(c.fixture_);
+        if (onStatic && !nowStatic) {
+            Remove(c);
+        } else {
+            onStatic = nowStatic;
+        }
+    }
     const bool has = c.ownProxy_ != b2BroadPhase::e_nullProxy;
     if (want == has) return;
     if (!want) {
@@ -188,7 +203,8 @@ void OwnPairFinder::Sync(Collider& c) {
     c.ownProxy_ = broadPhase_.CreateProxy(box, &c);
     if (states_.size() <= static_cast<std::size_t>(c.ownProxy_))
         states_.resize(static_cast<std::size_t>(c.ownProxy_) + 1);
-    states_[static_cast<std::size_t>(c.ownProxy_)] = ProxyState{0.0, pass_, c.pairEpoch_};
+    states_[static_cast<std::size_t>(c.ownProxy_)] =
+        ProxyState{0.0, pass_, c.pairEpoch_, OnStatic(c.fixture_)};
     c.ownLower_ = FromB2(box.lowerBound);
     c.ownUpper_ = FromB2(box.upperBound);
     Travel(c, centre);
@@ -222,6 +238,9 @@ void OwnPairFinder::AddPair(void* proxyUserDataA, void* proxyUserDataB) {
     Collider* x = static_cast<Collider*>(proxyUserDataA);
     Collider* y = static_cast<Collider*>(proxyUserDataB);
     if (x->fixture_->GetBody() == y->fixture_->GetBody()) return;
+    // Two static bodies never meet (see Test): most of the board's cells stand next to each other, and
+    // as candidates they were most of the list walked every step.
+    if (OnStatic(x->fixture_) && OnStatic(y->fixture_)) return;
     if (x->Id() > y->Id()) std::swap(x, y);
     const std::uint64_t key = ContactTracker::Key(*x, *y);
     auto it = std::lower_bound(candidates_.begin(), candidates_.end(), key,

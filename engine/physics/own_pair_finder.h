@@ -65,6 +65,7 @@ private:
         double travel = 0.0;         // how far any point of the shape may have moved (a bound, only growing)
         std::uint64_t boxMoved = 0;  // the pass in which the proxy's box last moved
         std::uint32_t epoch = 0;     // the collider's count of changes other than motion
+        bool onStatic = false;       // its body was static when the proxy was made
     };
 
     b2BroadPhase broadPhase_;

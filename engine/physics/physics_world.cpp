@@ -9,6 +9,19 @@
 #include <algorithm>
 #include <cmath>
 
+// Box2D times every step, its islands and its contact passes with gettimeofday for a profile that
+// this game never reads; on a machine without a fast clock source that was a tenth of a headless
+// frame. These definitions stand in for the library's own (the library calls them through its
+// procedure linkage table, so the program's wins): the step is the same step, only unclocked. Only
+// where the library's timer is the gettimeofday one (desktop Linux, Android, Apple).
+#if defined(__linux__) || defined(__APPLE__)
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif
+
 namespace engine {
 
 namespace {
