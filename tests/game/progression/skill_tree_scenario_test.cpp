@@ -15,6 +15,7 @@
 #include "game/screens/screens.h"
 #include "game/shell/home_screen_manager.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/home_popups.h"
 
 #include <cstdlib>
 #include <set>
@@ -44,6 +45,7 @@ protected:
         ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
         ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
         runtime->RunFrames(2);
+        testing::SkipHomePacket(*runtime);
     }
     void Restart() {
         runtime.reset();
@@ -51,6 +53,7 @@ protected:
         ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
         ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
         runtime->RunFrames(2);
+        testing::SkipHomePacket(*runtime);
     }
     void TapAt(glm::vec2 at) {
         auto& input = runtime->Get<engine::Input>();

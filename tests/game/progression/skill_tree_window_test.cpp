@@ -7,6 +7,7 @@
 #include "game/shell/home_screen_panels.h"
 #include "tests/engine/platform/require_display.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/home_popups.h"
 
 #include <SDL_image.h>
 
@@ -29,6 +30,7 @@ TEST_F(WindowPicturesSkillTree, TheTreeIsDrawnInAWindow) {
     ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
     ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
     runtime->RunFrames(2);
+    testing::SkipHomePacket(*runtime);
     auto* navigation = runtime->FindComponent<ButtonSelectionManager>();
     ASSERT_NE(navigation, nullptr);
     PanelButtons* skills = navigation->Find("SkillTreePanel");
