@@ -18,6 +18,7 @@
 #include "game/battle/scenery_painter.h"
 #include "game/content/game_content.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/picture_support.h"
 
 #include <cstdlib>
 #include <set>
@@ -72,10 +73,7 @@ protected:
         runtime->Get<engine::RenderSystem>().groundColor = art::Palette::Ink;
         runtime->CreateEntity("camera")->AddComponent<engine::Camera>()->orthographicSize = 9.6f;
     }
-    std::string PicturePath(const std::string& name) {
-        const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
-        return ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / (name + ".png");
-    }
+    std::string PicturePath(const std::string& name) { return testing::PicturePath(dataDir.Path(), name); }
     template <class T>
     T* Put(glm::vec2 at, int layer = 5) {
         engine::Entity* e = runtime->CreateEntity("piece");
@@ -170,12 +168,7 @@ protected:
         boom->time = 0.12f;
         boom->autoAdvance = false;
     }
-    std::size_t Colours() {
-        std::vector<std::uint32_t> pixels;
-        int w = 0, h = 0;
-        if (!runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h)) return 0;
-        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
-    }
+    std::size_t Colours() { return testing::DistinctColours(*runtime); }
 };
 
 TEST_F(BattlePictures, EveryFighterInEveryPose) {

@@ -8,6 +8,7 @@
 #include "game/screens/deck_view.h"
 #include "game/screens/screens.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/picture_support.h"
 
 #include <cstdlib>
 #include <set>
@@ -19,16 +20,8 @@ using testing::GameTest;
 
 class DeckPictures : public GameTest {
 protected:
-    std::string PicturePath(const std::string& name) {
-        const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
-        return ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / (name + ".png");
-    }
-    std::size_t Colours() {
-        std::vector<std::uint32_t> pixels;
-        int w = 0, h = 0;
-        if (!runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h)) return 0;
-        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
-    }
+    std::string PicturePath(const std::string& name) { return testing::PicturePath(dataDir.Path(), name); }
+    std::size_t Colours() { return testing::DistinctColours(*runtime); }
     void Picture(const std::string& name, int frames = 30) {
         ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, frames, PicturePath(name)));
         EXPECT_GT(Colours(), 20u) << name;

@@ -11,6 +11,7 @@
 #include "game/monetisation/revive_panel.h"
 #include "game/screens/screens.h"
 #include "tests/game/game_test_support.h"
+#include "tests/game/picture_support.h"
 
 #include <cstdlib>
 #include <set>
@@ -22,17 +23,8 @@ using testing::GameTest;
 
 class ScreenPictures : public GameTest {
 protected:
-    std::string PicturePath(const std::string& name) {
-        const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
-        return ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / (name + ".png");
-    }
-    // Distinct colours in the last picture: a blank or single-colour frame has one or two.
-    std::size_t Colours() {
-        std::vector<std::uint32_t> pixels;
-        int w = 0, h = 0;
-        if (!runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h)) return 0;
-        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
-    }
+    std::string PicturePath(const std::string& name) { return testing::PicturePath(dataDir.Path(), name); }
+    std::size_t Colours() { return testing::DistinctColours(*runtime); }
 };
 
 TEST_F(ScreenPictures, HomeAndTheWinPanelAreDrawn) {

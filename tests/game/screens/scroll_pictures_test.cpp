@@ -7,6 +7,7 @@
 #include "game/board/gear.h"
 #include "game/board/gear_holder.h"
 #include "tests/game/battle_rig.h"
+#include "tests/game/picture_support.h"
 
 #include <cstdlib>
 #include <set>
@@ -16,16 +17,8 @@ namespace {
 
 class ScrollPictures : public testing::BattleTest {
 protected:
-    std::string PicturePath(const std::string& name) {
-        const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
-        return ((keep && *keep) ? std::filesystem::path(keep) : dataDir.Path()) / (name + ".png");
-    }
-    std::size_t Colours() {
-        std::vector<std::uint32_t> pixels;
-        int w = 0, h = 0;
-        if (!runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h)) return 0;
-        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
-    }
+    std::string PicturePath(const std::string& name) { return testing::PicturePath(dataDir.Path(), name); }
+    std::size_t Colours() { return testing::DistinctColours(*runtime); }
 };
 
 TEST_F(ScrollPictures, HalfwayToABossWaveAndTheRefusal) {
