@@ -11,6 +11,7 @@
 #include "game/content/record_reader.h"
 #include "game/content/shop_reader.h"
 #include "game/content/skill_tree_reader.h"
+#include "game/content/streak_reader.h"
 
 #include <fmt/format.h>
 
@@ -495,6 +496,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             return ReadDocument(doc, out.packets, ReadPackets, field, why, requiredSeen);
         case ContentKind::SkillTree:
             return ReadDocument(doc, out.skillTree, ReadSkillTree, field, why, requiredSeen);
+        case ContentKind::Streak:
+            return ReadDocument(doc, out.streak, ReadStreak, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }

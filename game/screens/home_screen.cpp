@@ -7,6 +7,7 @@
 #include "game/screens/packet_view.h"
 #include "game/screens/skill_tree_view.h"
 #include "game/screens/stats_view.h"
+#include "game/screens/streak_view.h"
 #include "game/screens/view_factory.h"
 #include "game/shell/home_screen_manager.h"
 #include "game/shell/home_screen_panels.h"
@@ -110,6 +111,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
         gems->UpdateDiamondText();
     }
 
+    BuildStreakPanel(canvas, battle);
     // The level-up panel waits under the saved run's question, which is asked first.
     home->levelUpDisplayer = BuildLevelUpPanel(canvas);
     home->packetDisplayer = BuildPacketView(canvas);
