@@ -13,6 +13,7 @@
 #include "game/progression/packet_composition.h"
 #include "game/progression/progression_data.h"
 #include "game/progression/skill_tree_data.h"
+#include "game/retention/mission_data.h"
 
 #include <array>
 #include <filesystem>
@@ -35,6 +36,7 @@ struct ContentRecords {
     ProgressionData progression;
     PacketComposition packets;
     SkillTreeData skillTree;
+    MissionsData missions;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
@@ -51,12 +53,13 @@ enum class ContentKind {
     Progression,
     Packets,
     SkillTree,
+    Missions,
 };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 12> kContentFiles{{
+inline constexpr std::array<ContentFile, 13> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -69,6 +72,7 @@ inline constexpr std::array<ContentFile, 12> kContentFiles{{
     {ContentKind::Progression, "progression.json"},
     {ContentKind::Packets, "packets.json"},
     {ContentKind::SkillTree, "skill_tree.json"},
+    {ContentKind::Missions, "missions.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -101,6 +105,8 @@ public:
     const PacketComposition& Packets() const { return records_.packets; }
     // The skill tree of the home screen, rebuilt from its stored form.
     const SkillTreeData& SkillTree() const { return records_.skillTree; }
+    // The mission table and the daily missions' templates.
+    const MissionsData& Missions() const { return records_.missions; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

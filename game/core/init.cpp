@@ -130,7 +130,9 @@ void Init::OnStart() {
         GetRuntime().LoadScreen(sceneMargin, fadeColor, engine::Runtime::kFadeSeconds);
         engine::Log::Info("New player setup complete.");
     }
-    // These run on the start-up screen, before the requested screen replaces it.
+    // These run on the start-up screen, before the requested screen replaces it; their writes commit
+    // together, once.
+    engine::KeyValueStore::Batch startup(Prefs());
     InitializeNewPlayer();
     if (DailyStreakManager* streak = dailyStreakManager.Get()) {
         streak->Initialize();
