@@ -59,7 +59,7 @@ void Play(SoundType sound) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySound(sound, 1.0f);
 }
 
-void Mission(MissionTypesEnum kind, int count, std::optional<int> context = std::nullopt) {
+void ReportMission(MissionTypesEnum kind, int count, std::optional<int> context = std::nullopt) {
     if (MissionTypes* missions = MissionTypes::Instance()) missions->InvokeMission(kind, count, context);
 }
 
@@ -427,7 +427,7 @@ void CharacterHandler::Punch() {
 // ------------------------------------------------------------------------------------------ status effects
 
 void CharacterHandler::FreezeForSeconds(float secs) {
-    Mission(MissionTypesEnum::FreezeEnemies, 1);
+    ReportMission(MissionTypesEnum::FreezeEnemies, 1);
     if (isFrozen) return;
     isFrozen = true;
     SetShownRef(iceSprite, true);
@@ -506,11 +506,11 @@ void CharacterHandler::CharacterDied() {
     OnDied.Raise(this);
     if (CharacterCanvas* canvas = characterCanvas.Get()) canvas->DeactivateHealthBars();
     if (!isPlayerTeam()) {
-        Mission(MissionTypesEnum::KillZombies, 1);
+        ReportMission(MissionTypesEnum::KillZombies, 1);
         if (lastHitWeapon) {
-            Mission(MissionTypesEnum::KillEnemiesWithWeapon, 1, static_cast<int>(*lastHitWeapon));
+            ReportMission(MissionTypesEnum::KillEnemiesWithWeapon, 1, static_cast<int>(*lastHitWeapon));
         }
-        if (isFrozen) Mission(MissionTypesEnum::KillIceZombies, 1);
+        if (isFrozen) ReportMission(MissionTypesEnum::KillIceZombies, 1);
     }
     if (poolableRef) {
         // The body stays where it fell for a while, then the pool takes it back.

@@ -6,6 +6,7 @@
 #include "game/art/fighter_art.h"
 #include "game/art/icons.h"
 #include "game/content/board_layouts_reader.h"
+#include "game/content/missions_reader.h"
 #include "game/content/packets_reader.h"
 #include "game/content/progression_reader.h"
 #include "game/content/record_reader.h"
@@ -498,6 +499,8 @@ bool ReadContentText(ContentKind kind, std::string_view text, ContentRecords& ou
             return ReadDocument(doc, out.skillTree, ReadSkillTree, field, why, requiredSeen);
         case ContentKind::Streak:
             return ReadDocument(doc, out.streak, ReadStreak, field, why, requiredSeen);
+        case ContentKind::Missions:
+            return ReadDocument(doc, out.missions, ReadMissions, field, why, requiredSeen);
         case ContentKind::Settings:
             break;
     }

@@ -14,6 +14,7 @@
 #include "game/progression/progression_data.h"
 #include "game/progression/skill_tree_data.h"
 #include "game/retention/streak_data.h"
+#include "game/retention/mission_data.h"
 
 #include <array>
 #include <filesystem>
@@ -37,6 +38,7 @@ struct ContentRecords {
     PacketComposition packets;
     SkillTreeData skillTree;
     StreakData streak;
+    MissionsData missions;
 };
 
 // The kinds of authored file, each read by its own part of the one record reader.
@@ -54,12 +56,13 @@ enum class ContentKind {
     Packets,
     SkillTree,
     Streak,
+    Missions,
 };
 struct ContentFile {
     ContentKind kind;
     std::string_view path;  // inside the content folder
 };
-inline constexpr std::array<ContentFile, 13> kContentFiles{{
+inline constexpr std::array<ContentFile, 14> kContentFiles{{
     {ContentKind::GameData, "gamedata.json"},
     {ContentKind::Weapons, "weapons.json"},
     {ContentKind::Perks, "perks.json"},
@@ -73,6 +76,7 @@ inline constexpr std::array<ContentFile, 13> kContentFiles{{
     {ContentKind::Packets, "packets.json"},
     {ContentKind::SkillTree, "skill_tree.json"},
     {ContentKind::Streak, "streak.json"},
+    {ContentKind::Missions, "missions.json"},
 }};
 
 class GameContent : public engine::Module {
@@ -107,6 +111,8 @@ public:
     const SkillTreeData& SkillTree() const { return records_.skillTree; }
     // The days of the daily login streak.
     const StreakData& Streak() const { return records_.streak; }
+    // The mission table and the daily missions' templates.
+    const MissionsData& Missions() const { return records_.missions; }
     // The game's built-in asset lookup; only the level catalogue is found by path.
     const Map* FindAsset(std::string_view assetPath) const;
 

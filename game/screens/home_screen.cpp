@@ -4,6 +4,7 @@
 #include "game/economy/coin_manager_global_displayer.h"
 #include "game/economy/diamond_manager.h"
 #include "game/screens/deck_view.h"
+#include "game/screens/missions_view.h"
 #include "game/screens/packet_view.h"
 #include "game/screens/skill_tree_view.h"
 #include "game/screens/stats_view.h"
@@ -99,6 +100,7 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
     navigation.push_back({"DECK", 1, BuildDeckPanel(canvas, kPanelArea)});
     navigation.push_back({"WEAPONS", 3, BuildWeaponCategoryPanel(canvas, kPanelArea)});
+    navigation.push_back({"MISSIONS", 1, BuildMissionsPanel(canvas, kPanelArea)});
     home->buttonSelectionManager = BuildNavigation(canvas, navigation);
 
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 160}, Look::Bar);
