@@ -54,6 +54,7 @@ bool LocalAdService::IsReady(AdType type) const {
 
 void LocalAdService::LogEvent(std::string_view name, const EventParams& params) {
     Log::Info("LocalAdService: event {} ({})", name, FormatEventParams(params));
+    if (eventSink_) eventSink_(name, params);
 }
 
 void LocalAdService::Show(AdType type, std::string_view placement) {

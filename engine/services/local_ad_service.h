@@ -38,11 +38,15 @@ public:
     void LogEvent(std::string_view name, const EventParams& params) override;
 
     void SetPresenter(AdPresenter presenter) { presenter_ = std::move(presenter); }
+    // Where the logged events go: the service's analytics back-end (the game's analytics file).
+    using EventSink = std::function<void(std::string_view name, const EventParams& params)>;
+    void SetEventSink(EventSink sink) { eventSink_ = std::move(sink); }
     // Simulated faults: every load fails ("no fill"), every show fails.
     void SetLoadsFail(bool fail) { loadsFail_ = fail; }
     void SetShowsFail(bool fail) { showsFail_ = fail; }
     bool IsTestMode() const { return testMode_; }
     bool IsShowing() const { return showing_; }
+    bool LoadsFail() const { return loadsFail_; }
 
 private:
     struct Slot {
@@ -58,6 +62,7 @@ private:
     std::array<Slot, AdTypeCount> slots_{};
     AdTypeSet requested_;
     AdPresenter presenter_;
+    EventSink eventSink_;
     bool initializing_ = false;
     bool initialized_ = false;
     bool testMode_ = false;

@@ -13,8 +13,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kKnownSettings{
-    Settings::AdAppKeyName, Settings::PrivacyPolicyUrlName, Settings::TermsOfUseUrlName};
+constexpr std::array<std::string_view, 4> kKnownSettings{Settings::AdAppKeyName,
+                                                         Settings::PrivacyPolicyUrlName,
+                                                         Settings::TermsOfUseUrlName, Settings::AdNoFillName};
 
 // Which JSON kind a value is, without quoting it: a settings value may be the application key.
 std::string KindOf(const nlohmann::json& v) {

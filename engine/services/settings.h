@@ -36,6 +36,8 @@ public:
     static constexpr std::string_view AdAppKeyName = "adAppKey";
     static constexpr std::string_view PrivacyPolicyUrlName = "privacyPolicyUrl";
     static constexpr std::string_view TermsOfUseUrlName = "termsOfUseUrl";
+    // "1" or "true": the local ad service never fills a request, as on a phone without network.
+    static constexpr std::string_view AdNoFillName = "adNoFill";
     static constexpr std::string_view FileName = "settings.json";
 
     Settings() = default;  // no file: every value is its default unless the environment sets it
@@ -62,6 +64,10 @@ public:
     std::string AdAppKey() const { return Get(AdAppKeyName); }
     std::string PrivacyPolicyUrl() const { return Get(PrivacyPolicyUrlName); }
     std::string TermsOfUseUrl() const { return Get(TermsOfUseUrlName); }
+    bool AdNoFill() const {
+        const std::string value = Get(AdNoFillName);
+        return value == "1" || value == "true";
+    }
 
     // "adAppKey" -> "COGSTORM_AD_APP_KEY".
     static std::string EnvironmentName(std::string_view name);

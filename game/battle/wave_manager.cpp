@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace game {
 
@@ -143,12 +144,21 @@ void WaveManager::HandleWaveStartClick() {
         if (noWeaponPopup) noWeaponPopup();
         return;
     }
-    if (!AdsManager::Instance() || !IsBossInWave(GetCurrentWave())) {
+    AdsManager* ads = AdsManager::Instance();
+    std::optional<InterstitialReason> reason;
+    if (ads && ads->ShouldShowRareGearInterstitial(currentWaveIndex)) {
+        reason = InterstitialReason::AfterRareGear;
+    } else if (ads && ads->ShouldShowPreBossInterstitial(currentWaveIndex)) {
+        reason = InterstitialReason::PreBoss;
+    } else if (ads && IsBossInWave(GetCurrentWave())) {
+        reason = InterstitialReason::BossWave;
+    }
+    if (!reason) {
         BeginWave();
         return;
     }
     engine::Ref<WaveManager> self(this);
-    InterstitialAdHandler::ShowInterstitial(InterstitialReason::BossWave, [self] {
+    InterstitialAdHandler::ShowInterstitial(*reason, [self] {
         if (WaveManager* wm = self.Get()) wm->BeginWave();
     });
 }

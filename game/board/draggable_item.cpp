@@ -5,16 +5,20 @@
 #include "engine/core/runtime.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/world_input.h"
+#include "game/battle/wave_manager.h"
 #include "game/board/board_layers.h"
 #include "game/board/drag_manager.h"
 #include "game/board/gear.h"
 #include "game/board/gear_holder.h"
+#include "game/core/game_manager.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/gear_selector_manager.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/retention/mission_types.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -246,6 +250,20 @@ void DraggableItem::PlaceOrMerge() {
     GetRuntime().Get<engine::Tweens>().Move(&GetEntity(), GridCenter(), kPlaceSeconds);
 }
 
+namespace {
+// A rare weapon bought asks for an interstitial, at once or at the start of this wave.
+void NotifyIfRareWeapon(WeaponType weapon) {
+    AdsManager* ads = AdsManager::Instance();
+    const GearSelectorManager* selector = GearSelectorManager::Instance();
+    if (!ads || !selector) return;
+    const auto& rares = selector->RareWeaponIndices;
+    if (std::find(rares.begin(), rares.end(), static_cast<int>(weapon)) == rares.end()) return;
+    const GameManager* gm = GameManager::Instance();
+    const WaveManager* waves = gm ? gm->waveManager.Get() : nullptr;
+    ads->NotifyRareGearPurchased(waves ? waves->currentWaveIndex : -1);
+}
+}  // namespace
+
 void DraggableItem::Purchase(bool free) {
     Gear* g = gear.Get();
     if (!g || iaPurchased()) return;
@@ -265,6 +283,7 @@ void DraggableItem::Purchase(bool free) {
     if (g->gearType == GearType::Weapon) MissionTypes::Invoke(MissionTypesEnum::PlaceWeaponGears, 1);
     g->draggableItem.iaPurchased = true;
     MissionTypes::Invoke(MissionTypesEnum::BuyGears, 1);
+    if (g->gearType == GearType::Weapon && record) NotifyIfRareWeapon(record->WeaponType);
 }
 
 void DraggableItem::ResetDrag() {

@@ -13,6 +13,12 @@ GameServices::GameServices(engine::Runtime& runtime)
     const GameContent* content = runtime.Find<GameContent>();
     settings_ = engine::Settings::LoadLayered(
         {content ? content->Dir() : std::filesystem::path(), std::filesystem::path(dataDir)});
+    auto& local = static_cast<engine::LocalAdService&>(*ads_);
+    local.SetLoadsFail(settings_.AdNoFill());
+    // The local service's analytics back-end is the game's own: its events land in the same file.
+    local.SetEventSink([this](std::string_view name, const engine::EventParams& params) {
+        if (analytics_) analytics_->Event(name, params);
+    });
     if (dataDir.empty()) {
         // No data folder, no file: a run without one must never write beside the working directory.
         analytics_ = std::make_unique<engine::RecordingAnalytics>();

@@ -51,13 +51,16 @@ bool UIGearPurchase::CanOfferRerollRewarded() {
     return RewardedAdHandler::IsReady();
 }
 bool UIGearPurchase::CanOfferGearRewarded() {
-    return RewardedAdHandler::IsReady();
+    const AdsManager* ads = AdsManager::Instance();
+    return RewardedAdHandler::IsReady() && ads && ads->CanOfferGearRewarded();
 }
-bool UIGearPurchase::ShouldForceRvForGear(const GearData&) {
-    return false;
+bool UIGearPurchase::ShouldForceRvForGear(const GearData& gear) {
+    const AdsManager* ads = AdsManager::Instance();
+    return ads && ads->ShouldForceRvForGear(&gear);
 }
 bool UIGearPurchase::AllowRvWhenTooExpensive() {
-    return true;
+    const AdsManager* ads = AdsManager::Instance();
+    return !ads || ads->allowRvWhenTooExpensive;
 }
 
 // ------------------------------------------------------------------------------------------ card
