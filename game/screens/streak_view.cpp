@@ -190,7 +190,7 @@ DailyStreakPanel* BuildStreakPanel(engine::Entity* canvas, engine::Entity* battl
     close->onClick.Subscribe(panel, [panel] { panel->Close(); });
     panel->closeButton = close;
     ButtonView* open =
-        AddButton(battlePanel, "StreakButton", {340, 300, 400, 90}, "DAILY STREAK", Look::Reward);
+        AddButton(battlePanel, "StreakButton", {340, 296, 400, 84}, "DAILY STREAK", Look::Reward);
     open->onClick.Subscribe(panel, [panel] { panel->Open(); });
     return panel;
 }

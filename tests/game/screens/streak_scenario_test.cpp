@@ -2,6 +2,8 @@
 // day 1, restarts on later days move the streak on, a streak left for two days ends and its claim is
 // tapped, and a day after the claim the streak starts over.
 #include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screenshot.h"
 #include "engine/services/clock.h"
 #include "engine/ui/ui_rect.h"
 #include "game/core/game_services.h"
@@ -11,6 +13,9 @@
 #include "tests/engine/services/time_zone.h"
 #include "tests/game/game_test_support.h"
 #include "tests/game/home_popups.h"
+
+#include <cstdlib>
+#include <set>
 
 namespace game {
 namespace {
@@ -125,6 +130,26 @@ TEST_F(StreakScenario, ClosingAnEndedStreakGivesItsRewardsUpAndStartsAtDayOne) {
     StartAt(50);
     OpenPanel();
     EXPECT_EQ(Ticks(), "1000000");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The popup drawn by the software renderer; set COGSTORM_SCREENSHOT_DIR to keep the PNG.
+TEST_F(StreakScenario, ThePopupIsDrawn) {
+    StartAt(0);
+    const char* keep = std::getenv("COGSTORM_SCREENSHOT_DIR");
+    const auto dir = (keep && *keep) ? std::filesystem::path(keep) : dataDir.Path();
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 5, (dir / "home_streak_button.png").string()));
+    OpenPanel();
+    ASSERT_TRUE(engine::RunFramesAndSaveScreenshot(*runtime, 5, (dir / "home_streak.png").string()));
+    std::vector<std::uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(runtime->Get<engine::RenderSystem>().GetRenderer().ReadPixels(pixels, w, h));
+    EXPECT_GT(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 20u);
 }
 
 }  // namespace
