@@ -96,12 +96,14 @@ TEST_F(BattleTest, ARareWeaponBoughtDuringTheCooldownWaitsForItsWaveStart) {
 class LocalAdsTest : public testing::GameTest {
 protected:
     // The shipped local ad service, with the settings file in the data folder.
-    void StartWithLocalAds(const std::string& settingsJson, bool overlay = false) {
+    void StartWithLocalAds(const std::string& settingsJson, bool overlay = false,
+                           const std::function<void()>& profile = {}) {
         std::ofstream(dataDir.Path() / "settings.json") << settingsJson;
         runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{true, dataDir.Path().string(), 7});
         local = dynamic_cast<engine::LocalAdService*>(&runtime->Get<GameServices>().Ads());
         ASSERT_NE(local, nullptr);
         if (overlay) local->SetPresenter(engine::AdOverlay::Presenter(*runtime));
+        if (profile) profile();
         ASSERT_TRUE(InstallGame(*runtime, GameOptions{testing::SourceData().string()}));
         runtime->RunFrames(5);
     }
@@ -157,6 +159,38 @@ TEST_F(LocalAdsTest, TheLocalServicesEventsLandInTheAnalyticsFile) {
     EXPECT_NE(last.find(R"("name":"ad_watched")"), std::string::npos) << last;
     EXPECT_NE(last.find(R"("placement":"WinCoins")"), std::string::npos) << last;
     EXPECT_NE(last.find(R"("level":1)"), std::string::npos) << last;
+}
+
+// The revive ad is still up when the countdown runs out: its late reward must not bring the fighter
+// back into a battle that was already lost.
+TEST_F(LocalAdsTest, AReviveAdWatchedPastTheCountdownRevivesNobody) {
+    StartWithLocalAds(R"({"adAppKey": "k1"})", true, [&] {
+        Prefs().SetInt("NewPlayer", 1);  // a returning player on the third level, past the tutorials
+        Prefs().SetInt("currentLevelSelected", 2);
+        Prefs().SetInt("LevelUnlocked", 2);
+    });
+    ASSERT_TRUE(RunUntilScreen(screens::kHomeScreen));
+    Init::instance()->LoadGame();
+    ASSERT_TRUE(RunUntilScreen(screens::kBattleScreen));
+    runtime->RunFrames(2);
+    ASSERT_TRUE(RunUntil([] { return RewardedAdHandler::IsReady(); }, 20));
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    UnifiedCharacterHandler* player = gm->playerCH.Get();
+    player->Die();
+    runtime->RunFrames(70);  // the panel comes after one second
+    RevivePanel* revive = CanvasData::Instance()->revivePanel.Get();
+    ASSERT_TRUE(revive->IsOfferOpen());
+    ASSERT_TRUE(revive->reviveBtn->Press());
+    ASSERT_NE(runtime->FindEntity("AdOverlay"), nullptr);
+    runtime->RunFrames(10 * 60 + 5);  // ten seconds of countdown run out behind the ad
+    EXPECT_TRUE(gm->gameOver);
+    engine::Entity* close = runtime->FindEntity("AdClose");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(engine::TapUi(*runtime, *close));  // watched to the end: a reward, but too late
+    runtime->RunFrames(4);
+    EXPECT_FALSE(gm->reviveUsed);
+    EXPECT_FALSE(player->isAlive());
 }
 
 }  // namespace
