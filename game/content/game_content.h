@@ -13,8 +13,8 @@
 #include "game/progression/packet_composition.h"
 #include "game/progression/progression_data.h"
 #include "game/progression/skill_tree_data.h"
-#include "game/retention/streak_data.h"
 #include "game/retention/mission_data.h"
+#include "game/retention/streak_data.h"
 
 #include <array>
 #include <filesystem>

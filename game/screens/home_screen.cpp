@@ -25,7 +25,8 @@ constexpr float kNavTop = 1750;
 constexpr float kNavHeight = 170;
 
 struct NavEntry {
-    std::string label;
+    std::string name;   // the button's object is "Nav_" + name
+    std::string label;  // what it says: short, so six fit a phone's width at a readable size
     int levelToUnlock = 0;
     HomeScreenPanels* panel = nullptr;
 };
@@ -44,18 +45,18 @@ ButtonSelectionManager* BuildNavigation(engine::Entity* canvas, const std::vecto
     const float width = 1080.0f / static_cast<float>(entries.empty() ? 1 : entries.size());
     float x = 0;
     for (const NavEntry& entry : entries) {
-        engine::Entity* slot = AddPanel(row, "Nav_" + entry.label, {x, 0, width, kNavHeight}, Look::Bar);
+        engine::Entity* slot = AddPanel(row, "Nav_" + entry.name, {x, 0, width, kNavHeight}, Look::Bar);
         auto* button = slot->AddComponent<PanelButtons>();
         button->levelToUnlock = entry.levelToUnlock;
         // The active button sits in a gold frame.
         button->selectedCanvas =
             AddPanel(slot, "Selected", {6, 10, width - 12, kNavHeight - 20}, Look::Reward);
         button->Button =
-            AddButton(slot, "Button", {14, 20, width - 28, kNavHeight - 40}, entry.label, Look::Secondary);
+            AddButton(slot, "Button", {10, 20, width - 20, kNavHeight - 40}, entry.label, Look::Secondary);
         // Opaque, so the label under it does not show through.
-        engine::Entity* lock = AddPanel(slot, "Lock", {14, 20, width - 28, kNavHeight - 40}, Look::Panel);
-        AddText(lock, "LockText", {0, 20, width - 28, kNavHeight - 80},
-                "LEVEL " + std::to_string(entry.levelToUnlock), Look::Plain);
+        engine::Entity* lock = AddPanel(slot, "Lock", {10, 20, width - 20, kNavHeight - 40}, Look::Panel);
+        AddText(lock, "LockText", {0, 20, width - 20, kNavHeight - 80},
+                "LVL " + std::to_string(entry.levelToUnlock), Look::Plain);
         button->lockSprite = lock;
         button->Panel = entry.panel;
         manager->panelButtons.emplace_back(button);
@@ -95,12 +96,12 @@ void BuildHomeScreen(engine::Runtime& runtime) {
     // The bottom navigation: the battle panel first, then one line per home-screen panel (its label,
     // the displayed player level that unlocks it, and its panel built under the canvas).
     std::vector<NavEntry> navigation;
-    navigation.push_back({"BATTLE", 0, battlePanel});
-    navigation.push_back({"UPGRADES", 2, BuildStatsPanel(canvas, kPanelArea)});
-    navigation.push_back({"SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
-    navigation.push_back({"DECK", 1, BuildDeckPanel(canvas, kPanelArea)});
-    navigation.push_back({"WEAPONS", 3, BuildWeaponCategoryPanel(canvas, kPanelArea)});
-    navigation.push_back({"MISSIONS", 1, BuildMissionsPanel(canvas, kPanelArea)});
+    navigation.push_back({"BATTLE", "PLAY", 0, battlePanel});
+    navigation.push_back({"UPGRADES", "STATS", 2, BuildStatsPanel(canvas, kPanelArea)});
+    navigation.push_back({"SKILLS", "SKILLS", 2, BuildSkillTreePanel(canvas, kPanelArea)});
+    navigation.push_back({"DECK", "DECK", 1, BuildDeckPanel(canvas, kPanelArea)});
+    navigation.push_back({"WEAPONS", "GEARS", 3, BuildWeaponCategoryPanel(canvas, kPanelArea)});
+    navigation.push_back({"MISSIONS", "TASKS", 1, BuildMissionsPanel(canvas, kPanelArea)});
     home->buttonSelectionManager = BuildNavigation(canvas, navigation);
 
     engine::Entity* top = AddPanel(canvas, "TopBar", {0, 0, 1080, 160}, Look::Bar);
