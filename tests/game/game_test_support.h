@@ -5,7 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/host/profile_store.h"
+#include "engine/input/input.h"
 #include "engine/services/scripted_ad_service.h"
+#include "engine/ui/ui_rect.h"
 #include "game/content/game_content.h"
 #include "game/core/game_services.h"
 #include "game/game.h"
@@ -64,6 +66,20 @@ protected:
     }
 
     engine::KeyValueStore& Prefs() { return runtime->Get<engine::ProfileStore>().Store(); }
+
+    // A tap in the middle of the element, as the mouse or a finger makes it: down on one frame, up on
+    // the next. Fails the test when the element is missing or hidden.
+    void TapElement(engine::Entity* e, const std::string& what = {}) {
+        ASSERT_NE(e, nullptr) << what;
+        ASSERT_TRUE(e->ActiveInHierarchy()) << (what.empty() ? e->Name() : what);
+        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
+        auto& input = runtime->Get<engine::Input>();
+        input.Inject({engine::PointerPhase::Down, at, 0});
+        runtime->Tick();
+        input.Inject({engine::PointerPhase::Up, at, 0});
+        runtime->Tick();
+    }
+    void TapElement(const std::string& name) { TapElement(runtime->FindEntity(name), name); }
 
     // Runs frames until `done` holds; false when it did not within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 2000) {

@@ -72,16 +72,7 @@ protected:
         runtime->RunFrames(2);
         testing::SkipHomePacket(*runtime);
     }
-    void Tap(engine::Entity* e) {
-        ASSERT_NE(e, nullptr);
-        ASSERT_TRUE(e->ActiveInHierarchy()) << e->Name();
-        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
-        auto& input = runtime->Get<engine::Input>();
-        input.Inject({engine::PointerPhase::Down, at, 0});
-        runtime->Tick();
-        input.Inject({engine::PointerPhase::Up, at, 0});
-        runtime->Tick();
-    }
+    void Tap(engine::Entity* e) { TapElement(e); }
     void Tap(const std::string& name) { Tap(runtime->FindEntity(name)); }
     bool Active(const std::string& name) {
         engine::Entity* e = runtime->FindEntity(name);

@@ -35,16 +35,7 @@ protected:
         testing::SkipHomePacket(*runtime);
     }
     // A tap in the middle of the element, as the mouse or a finger makes it.
-    void Tap(engine::Entity* e) {
-        ASSERT_NE(e, nullptr);
-        ASSERT_TRUE(e->ActiveInHierarchy()) << e->Name();
-        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
-        auto& input = runtime->Get<engine::Input>();
-        input.Inject({engine::PointerPhase::Down, at, 0});
-        runtime->Tick();
-        input.Inject({engine::PointerPhase::Up, at, 0});
-        runtime->Tick();
-    }
+    void Tap(engine::Entity* e) { TapElement(e); }
     void Tap(const std::string& name) { Tap(runtime->FindEntity(name)); }
     engine::Entity* NavButton(const std::string& label) {
         engine::Entity* slot = runtime->FindEntity("Nav_" + label);

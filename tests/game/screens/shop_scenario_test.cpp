@@ -98,17 +98,7 @@ protected:
         Drag(gear->GetEntity().Position(), cell->GetEntity().Position());
         return cell;
     }
-    void Tap(const std::string& name) {
-        engine::Entity* e = runtime->FindEntity(name);
-        ASSERT_NE(e, nullptr) << name;
-        ASSERT_TRUE(e->ActiveInHierarchy()) << name;
-        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
-        auto& input = runtime->Get<engine::Input>();
-        input.Inject({engine::PointerPhase::Down, at, 0});
-        runtime->Tick();
-        input.Inject({engine::PointerPhase::Up, at, 0});
-        runtime->Tick();
-    }
+    void Tap(const std::string& name) { TapElement(name); }
     // Offered gears still standing in the world (not bought).
     int StandingOffers() const {
         int n = 0;

@@ -18,17 +18,7 @@ using testing::GameTest;
 class TouchScenario : public GameTest {
 protected:
     // A tap in the middle of the named element, as the mouse or a finger makes it.
-    void Tap(const std::string& name) {
-        engine::Entity* e = runtime->FindEntity(name);
-        ASSERT_NE(e, nullptr) << name;
-        ASSERT_TRUE(e->ActiveInHierarchy()) << name;
-        const glm::vec2 at = e->GetComponent<engine::UiRect>()->ScreenCenter();
-        auto& input = runtime->Get<engine::Input>();
-        input.Inject({engine::PointerPhase::Down, at, 0});
-        runtime->Tick();
-        input.Inject({engine::PointerPhase::Up, at, 0});
-        runtime->Tick();
-    }
+    void Tap(const std::string& name) { TapElement(name); }
     // Every entry to the home screen deals a reward packet over it: its free card, then on.
     void TakeThePacket() {
         Tap("PacketOpen");
