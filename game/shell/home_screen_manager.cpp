@@ -80,7 +80,7 @@ void HomeScreenManager::HandleLevelUpClosed() {
 }
 
 void HomeScreenManager::HandleSkillUnlocked(const SkillNode& node) {
-    if (node.skillType != ESkillType::Weapon && node.skillType != ESkillType::Perk) return;
+    // The popup itself ignores nodes that unlock neither a weapon nor a perk.
     if (WeaponUnlockDisplayer* popup = weaponUnlockDisplayer.Get()) popup->Initialize(node);
 }
 

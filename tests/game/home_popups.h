@@ -2,7 +2,6 @@
 #pragma once
 
 #include "engine/core/runtime.h"
-#include "game/progression/level_up_displayer.h"
 #include "game/progression/packet_displayer.h"
 #include "game/shell/home_screen_manager.h"
 
